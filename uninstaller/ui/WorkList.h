@@ -1,0 +1,54 @@
+// A working list (List1 to List3): the entries are data, the list box is their view. Reading past the
+// end gives empty text; the list box holds the same entries, so LB_GETCOUNT and LB_GETTEXT answer for it.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace ruvex::ui {
+
+class WorkList {
+public:
+    // A list holds at most 32,767 entries (16-bit counts and indexes).
+    static constexpr std::size_t MaxEntries = 32767;
+
+    void Attach(HWND listBox) noexcept { view_ = listBox; }
+    [[nodiscard]] HWND view() const noexcept { return view_; }
+
+    [[nodiscard]] std::size_t Count() const noexcept { return items_.size(); }
+    [[nodiscard]] const std::wstring& Item(std::size_t index) const noexcept;
+    [[nodiscard]] const std::vector<std::wstring>& Items() const noexcept { return items_; }
+    // Appends; false when the list is full. Repaints at most every 40 ms while entries pour in.
+    bool Add(const std::wstring& text);
+    // Replaces every entry at once, painting once.
+    void Assign(const std::vector<std::wstring>& items);
+    void Clear();
+    // Appends the entries of from that lie past this list's count (a run's data shown as it grows),
+    // the newest entry selected.
+    void Extend(const std::vector<std::wstring>& from);
+    // Selects the first entry, if there is one.
+    void SelectFirst();
+    // Paints what Add held back.
+    void Flush();
+
+    // The selected entry of a single-selection list (-1: none), and its text (empty: none).
+    [[nodiscard]] int ListIndex() const noexcept;
+    [[nodiscard]] std::wstring SelectedText() const;
+    // The selected entries of a multiple-selection list, in list order.
+    [[nodiscard]] std::vector<std::size_t> SelectedIndexes() const;
+
+private:
+    void SetRedraw(bool on);
+    void Select(std::size_t index);
+
+    HWND view_ = nullptr;
+    std::vector<std::wstring> items_;
+    bool held_ = false;
+    DWORD lastPaint_ = 0;
+};
+
+} // namespace ruvex::ui
