@@ -1,0 +1,20 @@
+// The files of a monitored installation in the data folder: written by the preparation, read by the
+// inspection, kept for a resume.
+#pragma once
+
+#include <string>
+
+namespace ruvex::runfiles {
+
+inline constexpr const wchar_t* Continue = L"continue"; // present while an inspection is pending
+inline constexpr const wchar_t* DirBefore = L"dir_bf.dat";
+inline constexpr const wchar_t* FileBefore = L"file_bf.dat";
+inline constexpr const wchar_t* DirAfter = L"dir_af.dat";
+inline constexpr const wchar_t* FileAfter = L"file_af.dat";
+inline constexpr const wchar_t* NewDir = L"newdir.dat";
+inline constexpr const wchar_t* WinTmp = L"win.tmp";
+
+// Whether a file name is one of these: they change during every run and belong to no software.
+[[nodiscard]] bool IsRunFile(const std::wstring& name);
+
+} // namespace ruvex::runfiles
