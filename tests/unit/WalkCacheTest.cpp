@@ -300,7 +300,7 @@ TEST(CheckCache, TheCheckWithItsCacheAnswersEachLineAsThePerLineRule) {
     TempFolder data{L"checkdata"};
     TempFolder dir{L"checkcache"};
     std::vector<std::wstring> lines;
-    for (const wchar_t* folder : {L"same", L"grown", L"emptied", L"restored"}) {
+    for (const wchar_t* folder : {L"same", L"grown", L"emptied", L"restored", L"still"}) {
         CreateDirectoryW((dir / folder).c_str(), nullptr);
         for (int k = 0; k < 14; ++k) { // more than a listing's worth, and fewer
             const std::wstring file = dir / folder + L"\\f" + std::to_wstring(k) + L".txt";
@@ -334,7 +334,7 @@ TEST(CheckCache, TheCheckWithItsCacheAnswersEachLineAsThePerLineRule) {
     check(lines, reused);
     EXPECT_EQ(reused, 0u);
     check(lines, reused);
-    EXPECT_GE(reused, 3u); // all but "same", whose f13 is missing
+    EXPECT_GE(reused, 3u); // grown, emptied, still: not "same" (8.3 and missing names) nor "restored"
     // Between two checks: a file added and one removed; the backup of the lines restored; a line by hand.
     MakeFile(dir / L"grown\\new.txt");
     DeleteFileW((dir / L"emptied\\f0.txt").c_str());
@@ -343,5 +343,5 @@ TEST(CheckCache, TheCheckWithItsCacheAnswersEachLineAsThePerLineRule) {
     later.push_back(dir / L"restored\\by hand.txt");
     check(later, reused);
     check(later, reused);
-    EXPECT_GE(reused, 1u);
+    EXPECT_GE(reused, 1u); // still
 }
