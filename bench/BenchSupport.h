@@ -7,6 +7,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "driver/Driver.h"
+#include "uninstaller/monitor/RunHost.h"
 #include "uninstaller/ui/ControlIds.h"
 
 #include <windows.h>
@@ -20,6 +21,27 @@
 #include <vector>
 
 namespace bench {
+
+// A host that shows nothing: the engine's own cost.
+class QuietHost final : public ruvex::RunHost {
+public:
+    void SetProgressMax(double) override {}
+    void SetProgressPos(ruvex::ProgressBar, double) override {}
+    void PMax() override {}
+    void SetWaitLabel(std::wstring_view) override {}
+    void ShowWaitWindow(bool) override {}
+    void SetBusy(bool) override {}
+    void InHand(std::wstring_view) override {}
+    void ProcessEvents() override {}
+    bool StopPoint() override { return false; }
+    ruvex::Answer Ask(std::wstring_view, std::wstring_view, ruvex::QuestionKind) override { return ruvex::Answer::No; }
+    void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
+    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
+    void BeginPhase(ruvex::RunPhase) override {}
+    void FollowLists(ruvex::WalkLists*) override {}
+    void ShowSections(const std::vector<std::wstring>&) override {}
+    std::wstring SoftwareName() override { return {}; }
+};
 
 // One row of the results table: our time, the baseline's from the same run, their ratio and the goal.
 inline void Row(const char* measure, double ours, double baseline, double ratio, double goal) {

@@ -11,27 +11,6 @@ using namespace bench;
 
 namespace {
 
-// A host that shows nothing: the engine's own cost.
-class QuietHost final : public ruvex::RunHost {
-public:
-    void SetProgressMax(double) override {}
-    void SetProgressPos(ruvex::ProgressBar, double) override {}
-    void PMax() override {}
-    void SetWaitLabel(std::wstring_view) override {}
-    void ShowWaitWindow(bool) override {}
-    void SetBusy(bool) override {}
-    void InHand(std::wstring_view) override {}
-    void ProcessEvents() override {}
-    bool StopPoint() override { return false; }
-    ruvex::Answer Ask(std::wstring_view, std::wstring_view, ruvex::QuestionKind) override { return ruvex::Answer::No; }
-    void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
-    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
-    void BeginPhase(ruvex::RunPhase) override {}
-    void FollowLists(ruvex::WalkLists*) override {}
-    void ShowSections(const std::vector<std::wstring>&) override {}
-    std::wstring SoftwareName() override { return {}; }
-};
-
 // The baseline: the file's lines converted in, (tested,) converted out and written through a temporary file
 // that then replaces the original.
 void BareRewrite(const std::wstring& path, bool testEach) {
