@@ -1,7 +1,8 @@
 // Times Ruvex.exe's install inspection, from the press of Command2 to the name prompt, against a bare walk of
 // the same drives in the same state. Between the preparation and the inspection the "installation" adds
 // 200 folders holding 2,000 files and removes 5,000 folders (leaves, with their files) of X:'s tree; the
-// tree is put back afterwards, so that the next run finds it as generated.
+// tree is put back afterwards, so that the next run finds it as generated. The inspection's walk takes the
+// folders the installation left alone from the walk cache its preparation left.
 #include "BenchSupport.h"
 
 #include <algorithm>
@@ -132,6 +133,6 @@ int main() {
     if (!prompt) {
         Fail("the inspection did not reach the name prompt");
     }
-    Row("inspection, partial, press to name prompt (X:)", ours, bare, 2.5);
+    Row("inspection, partial, press to name prompt (X:)", ours, bare, 0.2);
     return 0;
 }

@@ -27,8 +27,10 @@ inline std::uint64_t Now() noexcept {
     return Ticks(t);
 }
 
-inline std::uint64_t Checksum(std::wstring_view units) noexcept {
-    std::uint64_t h = 14695981039346656037ull;
+inline constexpr std::uint64_t kChecksumStart = 14695981039346656037ull;
+
+// The checksum of units, or of more units after those that gave h.
+inline std::uint64_t Checksum(std::wstring_view units, std::uint64_t h = kChecksumStart) noexcept {
     for (wchar_t c : units) {
         h = (h ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
     }

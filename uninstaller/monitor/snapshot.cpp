@@ -134,9 +134,12 @@ ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host, WalkCach
             }
             if (there) {
                 if (!s.dataFolder.empty() && TextEquals(folder, s.dataFolder)) {
+                    // The snapshot and the cache being written lie there as temporary files meanwhile.
                     const std::wstring writing = lists.filesOut ? lists.filesOut->TemporaryName() : std::wstring();
+                    const std::wstring caching = cache.TemporaryName();
                     std::erase_if(listing.File1, [&](const std::wstring& name) {
-                        return runfiles::IsRunFile(name) || (!writing.empty() && TextEquals(name, writing));
+                        return runfiles::IsRunFile(name) || (!writing.empty() && TextEquals(name, writing)) ||
+                               (!caching.empty() && TextEquals(name, caching));
                     });
                 }
                 if (!FastFile) {

@@ -157,8 +157,10 @@ WalkCache::WalkCache(const ScanSettings& s, const std::vector<std::wstring>& roo
             trustedRoots_.push_back(root);
         }
     }
-    new_.append(kMagic);
-    PutText(new_, fingerprint_, 2);
+    header_.append(kMagic);
+    PutText(header_, fingerprint_, 2);
+    new_ = header_;
+    out_ = std::make_unique<LineFileWriter>(file_);
     if (!Load()) {
         old_.clear();
         entries_.clear();
@@ -169,8 +171,8 @@ bool WalkCache::Load() {
     if (trustedRoots_.empty() || !cachefile::ReadUnits(file_, old_)) {
         return false;
     }
-    const std::size_t header = new_.size();
-    if (old_.size() < header || std::wstring_view(old_).substr(0, header) != new_) {
+    const std::size_t header = header_.size();
+    if (old_.size() < header || std::wstring_view(old_).substr(0, header) != header_) {
         return false;
     }
     Reader r{old_, header};
@@ -229,6 +231,7 @@ FolderListing WalkCache::List(const std::wstring& folder, bool withFiles, std::u
                 FolderListing listing;
                 ReadListing(r, &listing);
                 new_.append(old_, entry.begin, entry.end - entry.begin);
+                Write(false);
                 ++reused_;
                 return listing;
             }
@@ -267,10 +270,31 @@ void WalkCache::Keep(const std::wstring& folder, bool withFiles, std::uint64_t s
     for (const auto& name : listing.File1) {
         PutText(new_, name, 1);
     }
+    Write(false);
+}
+
+// Half a megabyte of units at a time: the cache of a drive of a million files is never held whole.
+void WalkCache::Write(bool all) {
+    if (out_ && (all || new_.size() >= (1u << 18))) {
+        sum_ = Checksum(new_, sum_);
+        if (all) {
+            Put(new_, sum_, 4);
+        }
+        (void)out_->Write(std::string_view(reinterpret_cast<const char*>(new_.data()), new_.size() * sizeof(wchar_t)));
+        new_.clear();
+    }
+}
+
+std::wstring WalkCache::TemporaryName() const {
+    return out_ ? out_->TemporaryName() : std::wstring();
 }
 
 FileResult WalkCache::Save() {
-    return file_.empty() ? FileResult{} : cachefile::WriteUnits(file_, new_);
+    if (!out_) {
+        return {};
+    }
+    Write(true);
+    return out_->Commit();
 }
 
 } // namespace ruvex

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "base/safefile.h"
+#include "uninstaller/monitor/cachefile.h"
 #include "uninstaller/monitor/snapshot.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,8 +45,10 @@ public:
     [[nodiscard]] FolderListing List(const std::wstring& folder, bool withFiles, std::uint64_t stamp);
 
     // Writes the cache for the next walk through the safe rewrite (a failure leaves the old one, still a
-    // sound hint).
+    // sound hint). Until then it grows in a temporary file beside it, dropped unless saved.
     FileResult Save();
+    // That temporary file's name (no folder), empty when there is none: a walk of its folder leaves it out.
+    [[nodiscard]] std::wstring TemporaryName() const;
 
     [[nodiscard]] std::size_t Reused() const noexcept { return reused_; }
 
@@ -59,6 +63,7 @@ private:
     [[nodiscard]] bool OnTrustedVolume(std::wstring_view folder) const;
     void Keep(const std::wstring& folder, bool withFiles, std::uint64_t stamp, std::uint64_t listedAt,
               const FolderListing& listing);
+    void Write(bool all);
 
     std::wstring file_;        // empty: no cache
     std::wstring fingerprint_; // the settings, roots and volumes the cache is for
@@ -66,7 +71,10 @@ private:
     std::vector<std::wstring> trustedRoots_; // the roots on volumes that passed the test
     std::wstring old_;
     std::unordered_map<std::wstring_view, Entry> entries_;
-    std::wstring new_;
+    std::wstring header_;                 // the units every cache for this walk begins with
+    std::unique_ptr<LineFileWriter> out_; // the next cache, written as the walk goes
+    std::wstring new_;                    // its units not yet written
+    std::uint64_t sum_ = cachefile::kChecksumStart;
     std::size_t reused_ = 0;
 };
 
