@@ -12,6 +12,9 @@
 
 namespace setup {
 
+// A folder in the temporary folder, named by 128 random bits; empty when no random bits could be had.
+[[nodiscard]] std::wstring UnguessableFolderName();
+
 class InstallJournal {
 public:
     InstallJournal() = default;

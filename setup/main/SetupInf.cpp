@@ -48,6 +48,11 @@ bool SetupInf::Write(const std::wstring& section, const std::wstring& key, const
     return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) != FALSE;
 }
 
+bool SetupInf::DeleteSection(const std::wstring& section) const {
+    // The profile calls report success when the section or the file was never there.
+    return WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, path_.c_str()) != FALSE;
+}
+
 std::vector<std::wstring> SetupInf::Keys(const std::wstring& section) const {
     return SplitNullList(ReadGrowing(
         [&](wchar_t* out, DWORD size) {
