@@ -5,10 +5,10 @@
 #include "base/safefile.h"
 #include "setup/common/Folders.h"
 #include "setup/common/Paths.h"
-#include "setup/main/InstallRun.h"
-#include "setup/main/Placeholders.h"
-#include "setup/main/SetupHost.h"
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/InstallRun.h"
+#include "setup/runs/Placeholders.h"
+#include "setup/runs/SetupHost.h"
+#include "setup/runs/UninstallRun.h"
 
 namespace setup {
 

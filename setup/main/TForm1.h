@@ -2,9 +2,9 @@
 #pragma once
 
 #include "base/win/ModalWindow.h"
-#include "setup/main/SetupHost.h"
+#include "setup/runs/SetupHost.h"
 #include "setup/main/SetupIds.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupInf.h"
 
 #include <array>
 #include <memory>

@@ -3,12 +3,12 @@
 #include "setup/main/TForm1.h"
 
 #include "resources/SetupTexts.h"
-#include "setup/common/Messages.h"
+#include "setup/main/Messages.h"
 #include "setup/common/Paths.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/InstallRun.h"
+#include "setup/runs/InstallRun.h"
 #include "setup/main/TForm1Layout.h"
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/UninstallRun.h"
 
 #include <shellapi.h>
 

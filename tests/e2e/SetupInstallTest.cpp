@@ -262,8 +262,8 @@ TEST(SetupInstall, InstallsTheSampleThenTheInstalledCopyRemovesItAndTheNextStart
 
     const std::wstring first = Registry(HKEY_LOCAL_MACHINE, kRunOnce, L"Uninstall_1");
     const std::wstring second = Registry(HKEY_LOCAL_MACHINE, kRunOnce, L"Uninstall_2");
-    EXPECT_EQ(first, L"Cmd.exe /C Del " + shortFolder + L"\\SETUP.EXE");
-    EXPECT_EQ(second, L"Cmd.exe /C Del " + shortFolder + L"\\SETUP.EXE & Rd " + shortFolder);
+    EXPECT_EQ(first, L"Cmd.exe /C Del \"" + shortFolder + L"\\SETUP.EXE\"");
+    EXPECT_EQ(second, L"Cmd.exe /C Del \"" + shortFolder + L"\\SETUP.EXE\" & Rd \"" + shortFolder + L"\"");
     // The next start runs them last value first.
     EXPECT_TRUE(RunCommandLine(second));
     EXPECT_TRUE(RunCommandLine(first));

@@ -6,9 +6,9 @@
 #include "base/safefile.h"
 #include "setup/common/ComPtr.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/InstallRun.h"
-#include "setup/main/Registry.h"
-#include "setup/main/Rollback.h"
+#include "setup/runs/InstallRun.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/Rollback.h"
 
 #include "support/TestKeys.h"
 

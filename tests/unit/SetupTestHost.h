@@ -1,7 +1,7 @@
 // A scripted host for the setup program's runs: folders under a temporary folder, boxes recorded.
 #pragma once
 
-#include "setup/main/SetupHost.h"
+#include "setup/runs/SetupHost.h"
 #include "support/TempFolder.h"
 
 #include <string>

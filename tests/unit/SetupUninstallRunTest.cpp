@@ -5,8 +5,8 @@
 #include "base/path.h"
 #include "base/safefile.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/Registry.h"
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/UninstallRun.h"
 #include "support/RunOnceLock.h"
 
 #include "support/TestKeys.h"

@@ -1,4 +1,4 @@
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupInf.h"
 
 namespace setup {
 

@@ -2,7 +2,7 @@
 // order: files it created or replaced, folders and registry keys it created, registry values it wrote.
 #pragma once
 
-#include "setup/main/Registry.h"
+#include "setup/runs/Registry.h"
 
 #include <windows.h>
 

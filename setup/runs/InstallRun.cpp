@@ -1,4 +1,4 @@
-#include "setup/main/InstallRun.h"
+#include "setup/runs/InstallRun.h"
 
 #include "base/codec.h"
 #include "base/pathrules.h"
@@ -6,13 +6,12 @@
 #include "base/text.h"
 #include "resources/SetupTexts.h"
 #include "setup/common/Folders.h"
-#include "setup/common/Messages.h"
 #include "setup/common/Paths.h"
 #include "setup/common/Shortcut.h"
-#include "setup/main/Placeholders.h"
-#include "setup/main/Registry.h"
-#include "setup/main/Rollback.h"
-#include "setup/main/UninstallGate.h"
+#include "setup/runs/Placeholders.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/Rollback.h"
+#include "setup/runs/UninstallGate.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "setup/main/UninstallGate.h"
+#include "setup/runs/UninstallGate.h"
 
 #include "base/path.h"
 #include "base/pathrules.h"

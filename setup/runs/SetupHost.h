@@ -1,6 +1,6 @@
 // What the installation and uninstall runs need from outside the files they work on: the folders
 // they read from the registry, the boxes they show and the log of a silent run. Implemented by the
-// wizard window (TForm1), the silent run (SilentRun.cpp) and the unit tests' scripted host
+// wizard window (setup/main/TForm1), the silent run (setup/main/SilentRun.cpp) and the unit tests' scripted host
 // (tests/unit/SetupTestHost.h).
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "setup/main/Rollback.h"
+#include "setup/runs/Rollback.h"
 
 #include "setup/common/Folders.h"
 

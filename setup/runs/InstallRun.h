@@ -4,8 +4,8 @@
 // with, where that can be written). A run that fails is undone before its message is shown.
 #pragma once
 
-#include "setup/main/SetupHost.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupHost.h"
+#include "setup/runs/SetupInf.h"
 
 #include <string>
 #include <vector>

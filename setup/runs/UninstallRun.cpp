@@ -1,15 +1,14 @@
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/UninstallRun.h"
 
 #include "base/handles.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "resources/SetupTexts.h"
 #include "setup/common/Folders.h"
-#include "setup/common/Messages.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/Placeholders.h"
-#include "setup/main/Registry.h"
-#include "setup/main/UninstallGate.h"
+#include "setup/runs/Placeholders.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/UninstallGate.h"
 
 #include <utility>
 

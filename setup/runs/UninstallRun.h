@@ -4,8 +4,8 @@
 // folder to the next start (RunOnce). It runs only in the folder where the uninstall list places the software.
 #pragma once
 
-#include "setup/main/SetupHost.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupHost.h"
+#include "setup/runs/SetupInf.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "setup/main/Registry.h"
+#include "setup/runs/Registry.h"
 
 #include "base/handles.h"
 #include "base/text.h"
