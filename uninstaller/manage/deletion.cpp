@@ -26,18 +26,24 @@ std::wstring FinalPath(HANDLE handle, DWORD flags) {
     return path;
 }
 
-// Whether the open handle is the recorded path itself. The system resolves every link of the path it
-// opened (under Wine even with FILE_FLAG_OPEN_REPARSE_POINT, which there opens a link's target), so a
-// link on the way shows as another path. A drive letter that stands for a share or another folder (a
-// mapped drive, SUBST) gives another volume name: then the path below the volume must match, as the
-// folders above the file were found free of links.
-bool IsRecordedPath(HANDLE handle, const std::wstring& path) {
+// The handle's final path in plain DOS form ("C:\x", "\\server\share\x").
+std::wstring DosFinalPath(HANDLE handle) {
     std::wstring final = FinalPath(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (final.starts_with(L"\\\\?\\UNC\\")) {
         final = L"\\" + final.substr(7);
     } else if (final.starts_with(L"\\\\?\\")) {
         final.erase(0, 4);
     }
+    return final;
+}
+
+// Whether the open handle is the recorded path itself. The system resolves every link of the path it
+// opened (under Wine even with FILE_FLAG_OPEN_REPARSE_POINT, which there opens a link's target), so a
+// link on the way shows as another path. A drive letter that stands for a share or another folder (a
+// mapped drive, SUBST) gives another volume name: then the path below the volume must match, as the
+// folders above the file were found free of links.
+bool IsRecordedPath(HANDLE handle, const std::wstring& path) {
+    const std::wstring final = DosFinalPath(handle);
     if (!final.empty() && SameText(final, path)) {
         return true;
     }
@@ -80,6 +86,40 @@ bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
 
 } // namespace
 
+std::wstring LongForm(const std::wstring& path) {
+    std::wstring out(MAX_PATH, L'\0');
+    DWORD n = GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (n >= out.size()) {
+        out.resize(n);
+        n = GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    }
+    if (n == 0 || n >= out.size()) {
+        return path;
+    }
+    out.resize(n);
+    return out;
+}
+
+std::wstring AsLocalDrive(std::wstring path) {
+    // "\\host\C$\rest": the drive's administrative share, whatever host names this machine; a mapped drive that
+    // stands for one resolves to it too. Taken as the drive: a protection rule then errs on the safe side even
+    // for another machine's share.
+    if (!path.starts_with(L"\\\\")) {
+        return path;
+    }
+    const std::size_t share = path.find(L'\\', 2);
+    if (share != std::wstring::npos && share > 2 && share + 3 <= path.size() && path[share + 2] == L'$' &&
+        iswalpha(path[share + 1]) && (share + 3 == path.size() || path[share + 3] == L'\\')) {
+        return std::wstring(1, path[share + 1]) + L":" +
+               (share + 3 == path.size() ? std::wstring(L"\\") : path.substr(share + 3));
+    }
+    return path;
+}
+
+std::wstring IdentityPath(HANDLE handle) {
+    return AsLocalDrive(DosFinalPath(handle));
+}
+
 bool DeletionGate::LinkFree(const std::wstring& folder) {
     // Every file of a folder shares its way from the root: looked at once per pass. The handle's own path
     // check still guards each deletion should a link appear meanwhile.
@@ -116,17 +156,36 @@ Deletion DeletionGate::Delete(const std::wstring& path) {
         return Deletion::Protected;
     }
     FileHandle file = OpenForDeletion(path, false);
-    return file && DeleteByHandle(file.get(), path, false) ? Deletion::Deleted : Deletion::Refused;
+    if (!file) {
+        return Deletion::Refused;
+    }
+    // The spelling passed; what the handle is must pass too (P:\ for C:\, an administrative share, 8.3).
+    if (protect_) {
+        const std::wstring identity = IdentityPath(file.get());
+        if (identity.empty() || protect_(identity)) {
+            return identity.empty() ? Deletion::Unreadable : Deletion::Protected;
+        }
+    }
+    return DeleteByHandle(file.get(), path, false) ? Deletion::Deleted : Deletion::Refused;
 }
 
 bool DeletionGate::RemoveEmptyFolder(const std::wstring& folder) {
     // A bare drive ("C:") would name the current folder of that drive, a root is no software's.
-    if (!IsFullFilePath(folder) || !LinkFree(folder)) {
+    if (!IsFullFilePath(folder) || (keep_ && keep_(folder)) || !LinkFree(folder)) {
         return false;
     }
     FileHandle handle = OpenForDeletion(folder, true);
+    if (!handle) {
+        return false;
+    }
+    if (keep_) {
+        const std::wstring identity = IdentityPath(handle.get());
+        if (identity.empty() || keep_(identity)) {
+            return false;
+        }
+    }
     // The system refuses the deletion of a folder that is not empty.
-    return handle && DeleteByHandle(handle.get(), folder, true);
+    return DeleteByHandle(handle.get(), folder, true);
 }
 
 } // namespace ruvex
