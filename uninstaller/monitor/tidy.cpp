@@ -169,7 +169,8 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     // The uninstall's rule for "gone", asked once per folder; a line that names a folder goes too, as no file
     // of a record is one (the folder itself is never touched). Headers, win.ini and registry lines are no paths;
     // a registry line goes when its key or value is gone.
-    const std::vector<PathState> states = PathProbe().ProbeAll(table.lines);
+    CheckCache cache(dataFolder);
+    const std::vector<PathState> states = PathProbe().ProbeAll(table.lines, &cache);
     const std::vector<bool> foreign = OtherUsersLines(table.lines);
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||
@@ -180,6 +181,9 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     host.PMax();
     Steps(&host, table.lines.size());
     FileResult written = WriteAllLines(dataFolder, table.lines);
+    if (written) {
+        (void)cache.Save(); // a hint: without it the next check asks every folder
+    }
     host.PMax();
     host.SetBusy(false);
     return written;
