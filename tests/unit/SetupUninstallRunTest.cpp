@@ -60,12 +60,14 @@ TEST(SetupUninstallRun, RemovesTheRecordedFilesHelpIndexesAndEmptiedGroupFolders
     ASSERT_TRUE(CreateDirectoryW(group.c_str(), nullptr));
     Installed installed({L"[Uninstall]", L"File1=" + host.root / L"Desktop\\Viewer.HLP",
                          L"File2=" + host.root / L"Desktop\\Old.hlp.bak", L"File3=" + group + L"\\One.lnk",
-                         L"Missing=" + host.root / L"Desktop\\gone.txt", L"FileP9=" + group + L"\\Two.lnk"});
+                         L"Missing=" + host.root / L"Desktop\\gone.txt", L"FileP9=" + group + L"\\Two.lnk",
+                         L"FileP10=" + host.root / L"Programs\\Startup\\Viewer.lnk"});
     for (const wchar_t* name : {L"Viewer.HLP", L"Viewer.gid", L"Old.hlp.bak", L"Old.hlp.gid", L"Old.gid"}) {
         Touch(host.root / L"Desktop" + L"\\" + name);
     }
     Touch(group + L"\\One.lnk");
     Touch(group + L"\\Two.lnk");
+    Touch(host.root / L"Programs\\Startup\\Viewer.lnk");
 
     ASSERT_EQ(installed.Run(host).outcome, UninstallOutcome::Completed);
     EXPECT_FALSE(ruvex::FileExists(host.root / L"Desktop\\Viewer.HLP"));
@@ -74,6 +76,9 @@ TEST(SetupUninstallRun, RemovesTheRecordedFilesHelpIndexesAndEmptiedGroupFolders
     EXPECT_TRUE(ruvex::FileExists(host.root / L"Desktop\\Old.hlp.gid")); // .bak is not a help file
     EXPECT_TRUE(ruvex::FileExists(host.root / L"Desktop\\Old.gid"));
     EXPECT_FALSE(ruvex::FolderExists(group)); // removed with its last shortcut
+    // Emptied too, but a shell folder, though it lies inside the Programs folder.
+    EXPECT_FALSE(ruvex::FileExists(host.root / L"Programs\\Startup\\Viewer.lnk"));
+    EXPECT_TRUE(ruvex::FolderExists(host.root / L"Programs\\Startup"));
     EXPECT_TRUE(ruvex::FolderExists(host.root / L"Programs"));
     // The missing file is reported and the run goes on.
     EXPECT_EQ(host.warnings, std::vector<std::wstring>{host.root / L"Desktop\\gone.txt" + L" を削除できません。"});
