@@ -126,7 +126,7 @@ void Form1::Command3_Click() {
     PaintPending();
     UninstallRequest request{name,          List2.Items(),   List3.Items(), form2_.IsChecked(Check::Check6),
                              WindowsFolder, SystemFolders(), DataFolder,    SystemsOwnFolders(),
-                             registryLines_};
+                             registryLines_, fingerprintLines_};
     UninstallOutcome outcome = UninstallOutcome::NotStarted;
     {
         // The bar follows every 20th file, but paints no more often than a screen can show it.
@@ -135,6 +135,10 @@ void Form1::Command3_Click() {
     }
     // The engine's check, not the start-up's: the option that skips it at start-up must not leave the
     // lines of deleted files behind. A database that could not be used is not tried again.
+    if (outcome == UninstallOutcome::Cancelled) {
+        form10_.Unload();
+        return; // nothing was touched
+    }
     if (outcome != UninstallOutcome::NotStarted) {
         ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
     } else {
