@@ -47,9 +47,10 @@ inline int DefaultButton(HWND box) {
 }
 
 // Starts the uninstall of the selected software through a command id (the button's, which the menu entry
-// shares, or the pop-up entry's) and answers both questions with Yes and OK; the result message's text.
+// shares, or the pop-up entry's) and answers both questions with Yes and OK, then does what comes before the
+// result (the changed-file question: false when it cancels); the result message's text.
 inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstring& name,
-                                      int command = ruvex::ids::Command3) {
+                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {}) {
     PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
     HWND ask = ruvex.WaitMessageBox();
     if (!ask) {
@@ -68,6 +69,9 @@ inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstr
     EXPECT_EQ(DefaultButton(sure), IDCANCEL);
     Answer(sure, IDOK);
     WaitUntil([&] { return !IsWindow(sure); });
+    if (before && !before()) {
+        return L"(cancelled)";
+    }
     HWND done = ruvex.WaitMessageBox(std::chrono::seconds(60));
     if (!done) {
         return L"(no message)";

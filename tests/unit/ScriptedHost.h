@@ -35,7 +35,7 @@ public:
     int followEnds = 0;
     bool waitWindowShown = false;
     bool busy = false;
-    std::vector<std::vector<std::wstring>> changedAsked;                        // each changed-file question
+    std::vector<std::vector<std::wstring>> changedAsked;                           // each changed-file question
     ruvex::ChangedFilesAnswer changedAnswer = ruvex::ChangedFilesAnswer::KeepThem; // its answer
 
     void SetProgressMax(double max) override { maxima.push_back(max); }

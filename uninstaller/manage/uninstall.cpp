@@ -192,8 +192,8 @@ std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::si
     }
     std::wstring text = name + texts::PartlyUninstalledSuffix + L"\n\r\n\r" + texts::LeftBehindReason;
     if (changedKept > 0) {
-        text += L"\n\r" + std::wstring(texts::ChangedKeptPrefix) + std::to_wstring(changedKept) +
-                texts::ChangedKeptSuffix;
+        text +=
+            L"\n\r" + std::wstring(texts::ChangedKeptPrefix) + std::to_wstring(changedKept) + texts::ChangedKeptSuffix;
     }
     return text;
 }

@@ -54,7 +54,7 @@ struct UninstallRequest {
     // The system's own folders and the user's known folders (Program Files, the Desktop, AppData, ...):
     // never removed, even when the software's last file there leaves one empty.
     std::vector<std::wstring> keptFolders;
-    std::vector<std::wstring> registry; // the record's registry lines
+    std::vector<std::wstring> registry;     // the record's registry lines
     std::vector<std::wstring> fingerprints; // the record's fingerprint lines
 };
 
@@ -65,8 +65,8 @@ enum class UninstallOutcome {
     Cancelled,  // the user cancelled at the changed-file question: nothing was touched
 };
 
-// After the user's two confirmations: asks about the files changed since they were recorded, deletes, removes folders and sections and the record, and shows the
-// result message (failed writes are reported before it).
+// After the user's two confirmations: asks about the files changed since they were recorded, deletes, removes folders
+// and sections and the record, and shows the result message (failed writes are reported before it).
 UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& host);
 
 } // namespace ruvex

@@ -20,11 +20,11 @@ inline constexpr std::size_t MaxDatabaseLines = 35000;
 
 // The record of one software as the lists show it.
 struct SoftwareRecord {
-    std::vector<std::wstring> files;    // FileLines in file order
-    std::vector<std::wstring> winIni;   // WinIniLines without their leading "-", in file order
-    std::vector<std::wstring> registry; // registry lines as they stand, in file order
+    std::vector<std::wstring> files;        // FileLines in file order
+    std::vector<std::wstring> winIni;       // WinIniLines without their leading "-", in file order
+    std::vector<std::wstring> registry;     // registry lines as they stand, in file order
     std::vector<std::wstring> fingerprints; // fingerprint lines as they stand, in file order
-    FileResult read;                    // failed: the database could not be read, the lists are not the record
+    FileResult read;                        // failed: the database could not be read, the lists are not the record
 };
 
 [[nodiscard]] bool DatabaseExists(const std::wstring& dataFolder);

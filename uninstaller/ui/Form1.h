@@ -166,7 +166,7 @@ private:
 
     win::Font font_;
     cTabStrip clsTabStrip_;
-    std::vector<std::wstring> registryLines_; // the selected record's registry lines, as recorded
+    std::vector<std::wstring> registryLines_;    // the selected record's registry lines, as recorded
     std::vector<std::wstring> fingerprintLines_; // the selected record's fingerprint lines, as recorded
     CProgBar32 mainProgressBar_;
     Form10 form10_;

@@ -124,8 +124,8 @@ void Form1::Command3_Click() {
     form10_.Show(std::wstring(texts::DeletingFiles) + texts::PleaseWait);
     SetWindowPos(form10_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PaintPending();
-    UninstallRequest request{name,          List2.Items(),   List3.Items(), form2_.IsChecked(Check::Check6),
-                             WindowsFolder, SystemFolders(), DataFolder,    SystemsOwnFolders(),
+    UninstallRequest request{name,           List2.Items(),    List3.Items(), form2_.IsChecked(Check::Check6),
+                             WindowsFolder,  SystemFolders(),  DataFolder,    SystemsOwnFolders(),
                              registryLines_, fingerprintLines_};
     UninstallOutcome outcome = UninstallOutcome::NotStarted;
     {
