@@ -6,6 +6,7 @@
 #include "resources/RuvexTexts.h"
 #include "base/path.h"
 #include "uninstaller/monitor/runfiles.h"
+#include "uninstaller/monitor/walkcache.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <array>
 #include <new>
+#include <unordered_map>
 
 namespace ruvex {
 
@@ -36,6 +38,9 @@ FolderListing ListFolder(const std::wstring& folder, bool withFiles) {
         return listing;
     }
     listing.ok = true;
+    // Each subfolder's last-write time comes with the listing: the walk cache keeps it as the stamp the
+    // subfolder had before it was listed itself.
+    std::unordered_map<std::wstring, std::uint64_t> stamps;
     do {
         std::wstring name = data.cFileName;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -43,6 +48,8 @@ FolderListing ListFolder(const std::wstring& folder, bool withFiles) {
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
                     listing.links.push_back(name);
                 }
+                stamps.emplace(name, (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         data.ftLastWriteTime.dwLowDateTime);
                 listing.Dir1.push_back(std::move(name));
             }
         } else if (withFiles) {
@@ -51,6 +58,10 @@ FolderListing ListFolder(const std::wstring& folder, bool withFiles) {
     } while (FindNextFileW(find.get(), &data));
     SortTexts(listing.Dir1);
     SortTexts(listing.File1);
+    listing.stamps.reserve(listing.Dir1.size());
+    for (const auto& name : listing.Dir1) {
+        listing.stamps.push_back(stamps[name]);
+    }
     return listing;
 }
 
@@ -73,22 +84,30 @@ bool EnterableFolder(const std::wstring& folder) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host) {
-    auto& folders = lists.List1;
-    auto& files = lists.List2;
+// The roots of the walk: the Windows drive, and the watched drive when it is another.
+std::vector<std::wstring> Roots(const ScanSettings& s) {
     std::wstring windowsRoot = s.windowsFolder.substr(0, 2);
-    folders.push_back(windowsRoot + L"\\");
+    std::vector<std::wstring> roots{windowsRoot + L"\\"};
     std::wstring second = s.secondDrive.substr(0, 2);
     if (!second.empty() && !TextEquals(second, windowsRoot)) {
-        folders.push_back(second + L"\\");
+        roots.push_back(second + L"\\");
     }
+    return roots;
+}
 
-    // Whether each folder of the list can be entered. The roots are asked; a subfolder is known from its
-    // parent's listing: asking again cost a second resolution of the whole path per folder, which grew with
-    // the depth and took a fifth of a deep walk's system calls.
+ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host, WalkCache& cache) {
+    auto& folders = lists.List1;
+    auto& files = lists.List2;
+    folders = Roots(s);
+
+    // Whether each folder of the list can be entered, and its last-write time before it is listed. The
+    // roots are asked; a subfolder is known from its parent's listing: asking again cost a second resolution
+    // of the whole path per folder, which grew with the depth and took a fifth of a deep walk's system calls.
     std::vector<char> enter;
+    std::vector<std::uint64_t> stamps;
     for (const auto& root : folders) {
         enter.push_back(EnterableFolder(root));
+        stamps.push_back(FolderStamp(root));
     }
 
     std::array<long long, MaxWalkLevels + 1> LevelEnd{};
@@ -96,13 +115,16 @@ ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host) {
     for (int k = 1; k <= MaxWalkLevels; ++k) {
         host.SetWaitLabel(texts::SearchingLevelPrefix + std::to_wstring(k) + texts::SearchingLevelSuffix);
         LevelEnd[k] = static_cast<long long>(folders.size()) - 1;
+        if (k == 1) {
+            cache.AskStamps([&] { host.ProcessEvents(); });
+        }
         for (long long i = LevelEnd[k - 1] + 1; i <= LevelEnd[k]; ++i) {
             // Copied: appending subfolders below may move the list's storage.
             const std::wstring folder = folders[static_cast<std::size_t>(i)];
             const bool FastFile = !FilesWanted(s, folder);
             FolderListing listing;
             if (enter[static_cast<std::size_t>(i)]) {
-                listing = ListFolder(folder, !FastFile);
+                listing = cache.List(folder, !FastFile, stamps[static_cast<std::size_t>(i)]);
             }
             // A folder gone since its parent was listed is no loss; one that is there but cannot be listed
             // (access denied) is counted.
@@ -156,6 +178,7 @@ ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host) {
                     }
                     folders.push_back(std::move(path));
                     enter.push_back(std::find(listing.links.begin(), listing.links.end(), sub) == listing.links.end());
+                    stamps.push_back(listing.stamps[static_cast<std::size_t>(&sub - listing.Dir1.data())]);
                     if (host.StopPoint()) {
                         return ScanResult::Stopped;
                     }
@@ -176,7 +199,13 @@ ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host) {
 
 ScanResult ScanDrives(const ScanSettings& s, WalkLists& lists, RunHost& host) {
     try {
-        return Walk(s, lists, host);
+        WalkCache cache(s, Roots(s));
+        const ScanResult result = Walk(s, lists, host, cache);
+        lists.reused = cache.Reused();
+        if (result == ScanResult::Completed) {
+            (void)cache.Save(); // a hint: without it the next walk lists every folder
+        }
+        return result;
     } catch (const std::bad_alloc&) {
         // The lists (or the window's view of them) found no memory for one more entry: a real limit, met as
         // the ceiling is.
@@ -217,7 +246,7 @@ namespace runfiles {
 
 bool IsRunFile(const std::wstring& name) {
     for (const wchar_t* own :
-         {DirBefore, FileBefore, DirAfter, FileAfter, NewDir, WinTmp, Continue, RegBefore, RegAfter}) {
+         {DirBefore, FileBefore, DirAfter, FileAfter, NewDir, WinTmp, Continue, RegBefore, RegAfter, WalkCache}) {
         if (TextEquals(name, own)) {
             return true;
         }

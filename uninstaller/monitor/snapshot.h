@@ -4,6 +4,7 @@
 #include "base/safefile.h"
 #include "uninstaller/monitor/RunHost.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@ inline constexpr int MaxWalkLevels = 100;
 // One folder's entries, each kind sorted by name in the sorted-list-box order. The hidden folder list box
 // Dir1 and file list box File1 did this job; one enumeration now serves both.
 struct FolderListing {
-    bool ok = false;                 // false: the folder is gone or cannot be listed
-    std::vector<std::wstring> Dir1;  // subfolder names (hidden ones too)
-    std::vector<std::wstring> File1; // file names, hidden and system files included
-    std::vector<std::wstring> links; // the subfolders of Dir1 that are reparse points, in no order
+    bool ok = false;                   // false: the folder is gone or cannot be listed
+    std::vector<std::wstring> Dir1;    // subfolder names (hidden ones too)
+    std::vector<std::wstring> File1;   // file names, hidden and system files included
+    std::vector<std::wstring> links;   // the subfolders of Dir1 that are reparse points, in no order
+    std::vector<std::uint64_t> stamps; // Dir1's last-write times, in Dir1's order
 };
 [[nodiscard]] FolderListing ListFolder(const std::wstring& folder, bool withFiles);
 
@@ -45,6 +47,9 @@ struct ScanSettings {
     // The uninstaller's own folder: its run files (the snapshots, newdir.dat, the scratch files) change
     // during every run and belong to no software, so the walk leaves them out.
     std::wstring dataFolder;
+    // Whether a volume's folder stamps may stand for its listings (the walk cache in the data folder, see
+    // walkcache.h); null: the real test. Given the root and a folder on it for the test's scratch folder.
+    bool (*trustStamps)(const std::wstring& root, const std::wstring& scratchParent) = nullptr;
 };
 
 // The working lists of a walk: List1 folders and List2 files, in the order found.
@@ -55,6 +60,8 @@ struct WalkLists {
     // MAX_PATH characters or longer or holds characters the ANSI code page lacks (a folder left out is not
     // entered). The user is told the count.
     std::size_t skipped = 0;
+    // The folders whose listing came from the walk cache (unchanged since the last walk).
+    std::size_t reused = 0;
     // Where the walk writes List2's entries as it finds them (none: List2 alone holds them).
     LineFileWriter* filesOut = nullptr;
 };
