@@ -91,6 +91,7 @@ int main() {
             CopyFileW(original.c_str(), database.c_str(), FALSE);
             double bare = Seconds([&] { BareRewrite(database, check); });
             CopyFileW(original.c_str(), database.c_str(), FALSE);
+            DeleteFileW((data / L"checkcache.dat").c_str()); // a first check
             double ours = Seconds([&] {
                 if (!(check ? ruvex::Killed(data.path(), host) : ruvex::Seiri(data.path(), host))) {
                     Fail("the database could not be rewritten");
@@ -103,5 +104,24 @@ int main() {
         measured.Print(check ? "missing-file check (Killed), 200,000 lines" : "tidy (Seiri), 200,000 lines",
                        check ? 0.2 : 2.0);
     }
+    // The next check: on the database the last one left, with the cache it left; against the per-line check
+    // of that same database.
+    const std::wstring checked = data / L"checked.dat";
+    CopyFileW(database.c_str(), checked.c_str(), FALSE);
+    Rounds second;
+    for (int round = 0; round < rounds; ++round) {
+        CopyFileW(checked.c_str(), database.c_str(), FALSE);
+        double bare = Seconds([&] { BareRewrite(database, true); });
+        CopyFileW(checked.c_str(), database.c_str(), FALSE);
+        double ours = Seconds([&] {
+            if (!ruvex::Killed(data.path(), host)) {
+                Fail("the database could not be rewritten");
+            }
+        });
+        second.Add(ours, bare);
+        std::printf("Killed again, round %d: bare %.2f s, ours %.2f s, %zu lines\n", round + 1, bare, ours,
+                    e2e::ReadLines(database).size());
+    }
+    second.Print("missing-file check (Killed), the next check with its cache (the 100,000 lines the first left)", 0.1);
     return 0;
 }

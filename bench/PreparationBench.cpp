@@ -5,6 +5,8 @@
 // drive). Also reports the program's peak working set in partial mode and on V:, and the time the
 // inspection's comparison takes on V:'s file snapshot against the bare walk.
 #include "BenchSupport.h"
+#include "base/codec.h"
+#include "base/safefile.h"
 #include "uninstaller/monitor/inspect.h"
 
 #include <psapi.h>
@@ -21,11 +23,17 @@ struct Prepared {
     std::size_t folders = 0, files = 0;
     std::size_t peakBytes = 0;
     std::vector<std::wstring> fileLines; // file_bf.dat, when kept
+    std::string cache;                   // the walk cache the run left
 };
 
-Prepared Preparation(const RunOptions& options, bool keepFiles) {
-    Program ruvex(L"Ruvex.exe",
-                  [&](const std::wstring& folder) { WriteLines(folder + L"\\option.dat", OptionLines(options)); });
+// A preparation from a fresh copy of the program; with cache, that walk cache is in its data folder.
+Prepared Preparation(const RunOptions& options, bool keepFiles, const std::string* cache = nullptr) {
+    Program ruvex(L"Ruvex.exe", [&](const std::wstring& folder) {
+        WriteLines(folder + L"\\option.dat", OptionLines(options));
+        if (cache && !ruvex::ReplaceFileContents(folder + L"\\walkcache.dat", *cache)) {
+            Fail("the walk cache could not be put in place");
+        }
+    });
     HWND main = WaitReady(ruvex, L"RuvexForm1", std::chrono::minutes(1));
     if (!main) {
         Fail("Ruvex.exe did not start (is it staged in C:\\ruvex-e2e?)");
@@ -48,6 +56,7 @@ Prepared Preparation(const RunOptions& options, bool keepFiles) {
     p.folders = ReadLines(ruvex.File(L"dir_bf.dat")).size();
     std::vector<std::wstring> files = ReadLines(ruvex.File(L"file_bf.dat"));
     p.files = files.size();
+    ruvex::ReadFileBytes(ruvex.File(L"walkcache.dat"), p.cache);
     if (keepFiles) {
         p.fileLines = std::move(files);
     }
@@ -118,9 +127,48 @@ void Measure(const Measured& m, const RunOptions& options, const std::vector<std
     }
 }
 
+// The walk after an earlier one: its cache in place, and a file added to one folder in a hundred of the tree
+// in between (removed again after each round). Rounds as in Measure.
+void MeasureCached(const char* name, double goal, const RunOptions& options, const std::vector<std::wstring>& roots,
+                   bool withFiles, int rounds, const char* memory = nullptr) {
+    Prepared last = Preparation(options, false);
+    std::vector<std::wstring> changed;
+    const Walked tree = BareWalk(roots, false);
+    for (std::size_t i = 0; i < tree.folders.size(); ++i) {
+        if (i % 100 == 50 && tree.folders[i][0] != L'C') {
+            changed.push_back(tree.folders[i] + L"\\rvx-bench-changed.txt");
+        }
+    }
+    Rounds measured;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& file : changed) {
+            ruvex::FileHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        }
+        double before = Seconds([&] { (void)BareWalk(roots, withFiles); });
+        const std::string cache = std::move(last.cache);
+        last = Preparation(options, false, &cache);
+        double after = Seconds([&] { (void)BareWalk(roots, withFiles); });
+        measured.Add(last.seconds, (before + after) / 2);
+        std::printf("%s, round %d: bare %.2f s and %.2f s, preparation %.2f s (%zu folders, %zu files, %zu folders "
+                    "changed, cache of %zu bytes)\n",
+                    name, round + 1, before, after, last.seconds, last.folders, last.files, changed.size(),
+                    cache.size());
+        for (const auto& file : changed) {
+            DeleteFileW(file.c_str());
+        }
+    }
+    measured.Print(name, goal);
+    if (memory) {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.0f MB", static_cast<double>(last.peakBytes) / (1024.0 * 1024.0));
+        Note(memory, figure, "≤ 600 MB");
+    }
+}
+
 } // namespace
 
-// With an argument (normal, minimised, registry, all, large) only that measure runs: for profiling one of them.
+// With an argument (normal, cached, minimised, registry, all, large, large-cached) only that measure runs: for
+// profiling one of them.
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     auto wanted = [&](const char* name) { return only.empty() || only == name; };
@@ -132,9 +180,13 @@ int main(int argc, char** argv) {
     (void)BareWalk(partialRoots, false); // warms the caches for both sides
     RunOptions normal;
     if (wanted("normal")) {
-        Measure({"preparation, partial, window normal (X:)", 1.3,
+        Measure({"preparation, partial, window normal (X:), no cache", 1.1,
                  "peak working set, preparation (partial, normal window)", "≤ 150 MB"},
                 normal, partialRoots, false, rounds);
+    }
+    if (wanted("cached")) {
+        MeasureCached("preparation, partial, with the cache of an earlier walk, 1 % of X:'s folders changed", 0.2,
+                      normal, partialRoots, false, std::max(rounds, 3));
     }
     RunOptions minimised;
     minimised.minimised = true;
@@ -170,6 +222,13 @@ int main(int argc, char** argv) {
                  "peak working set, preparation (all folders, V:)", "≤ 600 MB",
                  "inspection's comparison, all folders (V:), against the bare walk"},
                 all, largeRoots, true, rounds);
+    }
+    if (wanted("large-cached") && DrivePresent(L"V:\\")) {
+        all.drive = L"v:";
+        MeasureCached("preparation, all folders, 1,000,000 files (V:), with the cache of an earlier walk, 1 % of "
+                      "the folders changed",
+                      0.25, all, {L"C:\\", L"v:\\"}, true, rounds,
+                      "peak working set, preparation with the cache (all folders, V:)");
     }
     return 0;
 }

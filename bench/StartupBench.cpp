@@ -103,16 +103,21 @@ int main() {
     const std::wstring original = ruvexFolder / L"original.dat";
     e2e::WriteLines(original, MakeDatabase(500, 400));
     const std::wstring database = ruvexFolder / L"uninstall.dat";
-    std::vector<double> on, off;
+    std::vector<double> on, off, again, againOff;
+    const std::wstring cache = ruvexFolder / L"checkcache.dat";
     for (int round = 0; round < std::min(rounds, 3); ++round) {
         for (bool check : {true, false}) {
             options.startupCheck = check;
             e2e::WriteLines(ruvexFolder / L"option.dat", OptionLines(options));
             CopyFileW(original.c_str(), database.c_str(), FALSE);
+            DeleteFileW(cache.c_str());
             (check ? on : off).push_back(StartToIdle(ruvexFolder.path(), L"Ruvex.exe", L"RuvexForm1"));
+            // The second start: the database and the check's cache as the first start left them.
+            (check ? again : againOff).push_back(StartToIdle(ruvexFolder.path(), L"Ruvex.exe", L"RuvexForm1"));
         }
-        std::printf("start-up on 200,000 lines, round %d: check on %.2f s, check off %.2f s\n", round + 1, on.back(),
-                    off.back());
+        std::printf("start-up on 200,000 lines, round %d: check on %.2f s (next start %.2f s), check off %.2f s (next "
+                    "start %.2f s)\n",
+                    round + 1, on.back(), again.back(), off.back(), againOff.back());
     }
     char figure[96];
     double withCheck = Median(on), without = Median(off);
@@ -120,5 +125,9 @@ int main() {
                   100.0 * (withCheck - without) / withCheck);
     std::printf("| start-up, 200,000-line database, missing-file check on | %s | | | ≤ 1.5 s | %s |\n", figure,
                 withCheck <= 1.5 ? "met" : "missed");
+    const double next = Median(again), nextOff = Median(againOff);
+    std::snprintf(figure, sizeof figure, "%.2f s, of which the check %.0f %%", next, 100.0 * (next - nextOff) / next);
+    std::printf("| start-up, 200,000-line database, missing-file check on, second start | %s | | | ≤ 1.0 s | %s |\n",
+                figure, next <= 1.0 ? "met" : "missed");
     return 0;
 }

@@ -1,5 +1,5 @@
-// The walk cache: a walk that takes unchanged folders from it gives exactly the lists of a full walk.
-// These walks compare the whole of C:, so they run alone (tests/CMakeLists.txt).
+// The caches of the walk and of the missing-file check: with them, exactly the answers without them. The
+// walks compare the whole of C:, so they run alone (tests/CMakeLists.txt).
 #include "uninstaller/monitor/walkcache.h"
 
 #include "ScriptedHost.h"
@@ -7,6 +7,7 @@
 #include "base/handles.h"
 #include "base/path.h"
 #include "support/TempFolder.h"
+#include "uninstaller/monitor/filepath.h"
 #include "uninstaller/monitor/runfiles.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,57 @@ TEST(WalkCache, TheVolumeTestTrustsThisDriveAndLeavesNothingBehind) {
     EXPECT_TRUE(VolumeStampsTrusted(L"C:\\", data.path()));
     EXPECT_FALSE(FolderExists(data / runfiles::StampTest));
     EXPECT_FALSE(VolumeStampsTrusted(L"C:\\", data / L"absent"));
+}
+
+// The missing-file check with its cache answers each line as the per-line rule does: folders unchanged with
+// the same lines are answered from the cache, everything else is asked (a restored backup naming a file gone
+// from an unchanged folder, a line added by hand, a drive that does not answer, a link, long and 8.3 names).
+TEST(CheckCache, TheCheckWithItsCacheAnswersEachLineAsThePerLineRule) {
+    TempFolder data{L"checkdata"};
+    TempFolder dir{L"checkcache"};
+    std::vector<std::wstring> lines;
+    for (const wchar_t* folder : {L"same", L"grown", L"emptied", L"restored", L"still"}) {
+        CreateDirectoryW((dir / folder).c_str(), nullptr);
+        for (int k = 0; k < 14; ++k) { // more than a listing's worth, and fewer
+            const std::wstring file = dir / folder + L"\\f" + std::to_wstring(k) + L".txt";
+            if (k < 13 || std::wstring(folder) != L"same") {
+                MakeFile(file);
+            }
+            lines.push_back(file);
+        }
+    }
+    const std::wstring longName = dir / L"same\\long file name.text";
+    MakeFile(longName);
+    wchar_t shortPath[MAX_PATH] = {};
+    GetShortPathNameW(longName.c_str(), shortPath, MAX_PATH);
+    lines.insert(lines.end(), {longName, shortPath, testsupport::AbsentDrive() + L"\\x.exe",
+                               L"C:\\ruvex-faults\\loop\\unreadable\\uninstall.dat", dir / L"same",
+                               dir / (std::wstring(MAX_PATH, L'n') + L".txt")});
+    const std::wstring restored = dir / L"restored\\f3.txt";
+    DeleteFileW(restored.c_str()); // gone before the first check: its line was dropped then
+    Age(dir.path());
+    auto check = [&](const std::vector<std::wstring>& asked, std::size_t& reused) {
+        CheckCache cache(data.path());
+        std::vector<PathState> states = PathProbe().ProbeAll(asked, &cache);
+        EXPECT_TRUE(cache.Save());
+        reused = cache.Reused();
+        PathProbe each;
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(states[i], each.Probe(asked[i])) << testing::PrintToString(asked[i]);
+        }
+    };
+    std::size_t reused = 0;
+    check(lines, reused);
+    EXPECT_EQ(reused, 0u);
+    check(lines, reused);
+    EXPECT_GE(reused, 3u); // grown, emptied, still: not "same" (8.3 and missing names) nor "restored"
+    // Between two checks: a file added and one removed; the backup of the lines restored; a line by hand.
+    MakeFile(dir / L"grown\\new.txt");
+    DeleteFileW((dir / L"emptied\\f0.txt").c_str());
+    std::vector<std::wstring> later = lines;
+    later.push_back(dir / L"grown\\new.txt");
+    later.push_back(dir / L"restored\\by hand.txt");
+    check(later, reused);
+    check(later, reused);
+    EXPECT_GE(reused, 1u); // still
 }

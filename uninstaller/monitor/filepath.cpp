@@ -4,6 +4,9 @@
 #include "base/parallel.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "uninstaller/monitor/cachefile.h"
+#include "uninstaller/monitor/runfiles.h"
+#include "uninstaller/monitor/walkcache.h"
 
 #include <windows.h>
 
@@ -129,7 +132,91 @@ void LookInFolder(const Folder& folder, const std::vector<std::wstring>& paths, 
     }
 }
 
+constexpr std::wstring_view kCheckMagic = L"RVXCHECK\x0001";
+
+// A folder's stamps before its lines are asked, and the digest of its lines.
+struct Seen {
+    std::uint64_t written = 0, born = 0; // 0: not a plain folder, or it cannot be asked
+    std::uint64_t digest = 0;
+    bool kept = false; // answered from the cache
+};
+
+// The digest of a set of lines in any order: the sum of each line's mixed hash.
+std::uint64_t Digest(const Folder& folder, const std::vector<std::wstring>& paths,
+                     const std::vector<PathState>* onlyFiles) {
+    std::uint64_t sum = 0;
+    for (std::size_t i : folder.members) {
+        if (onlyFiles && (*onlyFiles)[i] != PathState::File) {
+            continue;
+        }
+        std::uint64_t h = cachefile::Checksum(paths[i]);
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        sum += h ^ (h >> 31);
+    }
+    return sum;
+}
+
+// An 8.3 name stands for whichever long name holds it now: such folders and lines are always asked.
+bool HasShortNames(const Folder& folder, const std::vector<std::wstring>& paths) {
+    return folder.path.find(L'~') != std::wstring::npos ||
+           std::any_of(folder.members.begin(), folder.members.end(),
+                       [&](std::size_t i) { return paths[i].find(L'~') != std::wstring::npos; });
+}
+
+void Stamp(const std::wstring& folder, Seen& seen) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    // "C:" is "C:\"; a link is never trusted (the folder it leads to may be another at each look).
+    const std::wstring asked = DriveRoot(folder) == folder + L"\\" ? folder + L"\\" : folder;
+    if (GetFileAttributesExW(asked.c_str(), GetFileExInfoStandard, &data) &&
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        seen.written = cachefile::Ticks(data.ftLastWriteTime);
+        seen.born = cachefile::Ticks(data.ftCreationTime);
+    }
+}
+
 } // namespace
+
+CheckCache::CheckCache(const std::wstring& dataFolder) : dataFolder_(dataFolder) {
+    new_.append(kCheckMagic);
+    std::wstring units;
+    if (!cachefile::ReadUnits(JoinPath(dataFolder, runfiles::CheckCache), units) ||
+        std::wstring_view(units).substr(0, kCheckMagic.size()) != kCheckMagic) {
+        return;
+    }
+    cachefile::Reader r{units, kCheckMagic.size()};
+    while (r.ok && r.at < r.units.size()) {
+        Kept kept;
+        kept.written = r.Get(4);
+        kept.born = r.Get(4);
+        kept.checkedAt = r.Get(4);
+        kept.digest = r.Get(4);
+        const std::wstring_view folder = r.Text(1);
+        if (r.ok) {
+            old_.emplace(folder, kept);
+        }
+    }
+    if (!r.ok) {
+        old_.clear();
+    }
+}
+
+bool CheckCache::Trusted(const std::wstring& folder) {
+    const std::wstring root = DriveRoot(folder);
+    auto known = volumes_.find(ToUpper(root));
+    if (known == volumes_.end()) {
+        const bool here = !root.empty() && TextEquals(root, DriveRoot(dataFolder_));
+        known = volumes_.emplace(ToUpper(root), !root.empty() && VolumeStampsTrusted(root, here ? dataFolder_ : root))
+                    .first;
+    }
+    return known->second;
+}
+
+FileResult CheckCache::Save() {
+    return dataFolder_.empty() ? FileResult{}
+                               : cachefile::WriteUnits(JoinPath(dataFolder_, runfiles::CheckCache), new_);
+}
 
 PathState PathProbe::Probe(const std::wstring& path) {
     DWORD error = ERROR_SUCCESS;
@@ -137,7 +224,7 @@ PathState PathProbe::Probe(const std::wstring& path) {
     return state == PathState::Gone && !DriveAnswers(path) ? PathState::Unknown : state;
 }
 
-std::vector<PathState> PathProbe::ProbeAll(const std::vector<std::wstring>& paths) {
+std::vector<PathState> PathProbe::ProbeAll(const std::vector<std::wstring>& paths, CheckCache* cache) {
     std::vector<PathState> states(paths.size(), PathState::Unknown);
     // The paths of each folder, the folders in the order they first come.
     std::unordered_map<std::wstring, std::size_t> seen;
@@ -159,11 +246,45 @@ std::vector<PathState> PathProbe::ProbeAll(const std::vector<std::wstring>& path
     }
     // A file test waits on the system more than it computes, even under Wine: the folders are shared out to
     // a few threads, each writing only the states of its own folders' lines.
+    // With a cache: which folders may be answered from it (their volume's test is made here, once each).
+    std::vector<Seen> stamped(cache ? folders.size() : 0);
+    std::vector<char> cacheable(stamped.size());
+    for (std::size_t f = 0; f < stamped.size(); ++f) {
+        cacheable[f] = !HasShortNames(folders[f], paths) && cache->Trusted(folders[f].path);
+    }
+    const std::uint64_t checkedAt = cachefile::Now();
     ForEachRange(folders.size(), kFoldersATurn, [&](std::size_t begin, std::size_t end) {
         for (std::size_t f = begin; f < end; ++f) {
+            if (f < cacheable.size() && cacheable[f]) {
+                // The stamps before the lines are asked: a change after them moves them for the next check.
+                Seen& s = stamped[f];
+                Stamp(folders[f].path, s);
+                s.digest = Digest(folders[f], paths, nullptr);
+                const auto kept = cache->old_.find(folders[f].path);
+                s.kept = s.written != 0 && kept != cache->old_.end() && kept->second.written == s.written &&
+                         kept->second.born == s.born && kept->second.digest == s.digest &&
+                         kept->second.written + cachefile::kRacyTicks < kept->second.checkedAt;
+                if (s.kept) {
+                    for (std::size_t i : folders[f].members) {
+                        states[i] = PathState::File;
+                    }
+                    continue;
+                }
+            }
             LookInFolder(folders[f], paths, states);
         }
     });
+    for (std::size_t f = 0; f < stamped.size(); ++f) {
+        if (stamped[f].written == 0) {
+            continue;
+        }
+        cachefile::Put(cache->new_, stamped[f].written, 4);
+        cachefile::Put(cache->new_, stamped[f].born, 4);
+        cachefile::Put(cache->new_, stamped[f].kept ? cache->old_[folders[f].path].checkedAt : checkedAt, 4);
+        cachefile::Put(cache->new_, stamped[f].kept ? stamped[f].digest : Digest(folders[f], paths, &states), 4);
+        cachefile::PutText(cache->new_, folders[f].path, 1);
+        cache->reused_ += stamped[f].kept ? 1 : 0;
+    }
     // "Not found" is gone only on a drive that answers; the drives are asked here, on the caller's thread.
     std::wstring root;
     bool answers = true;

@@ -15,8 +15,9 @@ inline constexpr const wchar_t* NewDir = L"newdir.dat";
 inline constexpr const wchar_t* RegBefore = L"reg_bf.dat"; // the registry snapshots
 inline constexpr const wchar_t* RegAfter = L"reg_af.dat";
 inline constexpr const wchar_t* WinTmp = L"win.tmp";
-inline constexpr const wchar_t* WalkCache = L"walkcache.dat"; // the last walk's listings (see walkcache.h)
-inline constexpr const wchar_t* StampTest = L"rvxstamp.tmp";  // the volume test's scratch folder, made and removed
+inline constexpr const wchar_t* WalkCache = L"walkcache.dat";   // the last walk's listings (see walkcache.h)
+inline constexpr const wchar_t* CheckCache = L"checkcache.dat"; // the last missing-file check's findings
+inline constexpr const wchar_t* StampTest = L"rvxstamp.tmp";    // the volume test's scratch folder, made and removed
 
 // Whether a file name is one of these: they change during every run and belong to no software.
 [[nodiscard]] bool IsRunFile(const std::wstring& name);

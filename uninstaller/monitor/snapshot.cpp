@@ -245,8 +245,8 @@ FileResult SaveWrittenList(LineFileWriter& written, std::size_t count, RunHost& 
 namespace runfiles {
 
 bool IsRunFile(const std::wstring& name) {
-    for (const wchar_t* own :
-         {DirBefore, FileBefore, DirAfter, FileAfter, NewDir, WinTmp, Continue, RegBefore, RegAfter, WalkCache}) {
+    for (const wchar_t* own : {DirBefore, FileBefore, DirAfter, FileAfter, NewDir, WinTmp, Continue, RegBefore,
+                               RegAfter, WalkCache, CheckCache}) {
         if (TextEquals(name, own)) {
             return true;
         }

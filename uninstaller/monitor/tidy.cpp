@@ -151,7 +151,8 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
             line = std::move(entry->path);
         }
     }
-    const std::vector<PathState> states = PathProbe().ProbeAll(probed);
+    CheckCache cache(dataFolder);
+    const std::vector<PathState> states = PathProbe().ProbeAll(probed, &cache);
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||
             (IsRegistryLine(table.lines[i]) && RegistryEntryGone(table.lines[i]))) {
@@ -161,6 +162,9 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     host.PMax();
     Steps(&host, table.lines.size());
     FileResult written = WriteAllLines(dataFolder, table.lines);
+    if (written) {
+        (void)cache.Save(); // a hint: without it the next check asks every folder
+    }
     host.PMax();
     host.SetBusy(false);
     return written;

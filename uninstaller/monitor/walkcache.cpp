@@ -148,7 +148,7 @@ WalkCache::WalkCache(const ScanSettings& s, const std::vector<std::wstring>& roo
     file_ = JoinPath(s.dataFolder, runfiles::WalkCache);
     roots_ = roots;
     fingerprint_ = (s.mode == ScanMode::AllFolders ? L"all|" : L"partial|") + s.windowsFolder + L"|" + s.systemFolder +
-                   L"|" + s.startMenu + L"|" + s.desktop + L"|" + s.sendTo + L"|" + s.dataFolder;
+                   L"|" + s.startMenu + L"|" + s.desktop + L"|" + s.sendTo;
     const std::wstring dataRoot = DriveRoot(s.dataFolder);
     const auto trusted = s.trustStamps ? s.trustStamps : VolumeStampsTrusted;
     for (const auto& root : roots) {
