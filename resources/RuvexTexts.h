@@ -270,6 +270,11 @@ inline constexpr const wchar_t* RegistryLeftSuffix = L" 個";
 inline constexpr const wchar_t* RegistryBackupPrefix = L"削除前のﾚｼﾞｽﾄﾘの内容: ";
 inline constexpr const wchar_t* RegistryBackupFailed =
     L"削除前のﾚｼﾞｽﾄﾘの内容を保存できなかったため、何も削除しませんでした。";
+// The registry entries that belong to another user or to the system, and the services an uninstall stops.
+inline constexpr const wchar_t* OtherUserLeftOut =
+    L"ｲﾝｽﾄｰﾙ準備は別のﾕｰｻﾞｰで行われたため、HKEY_CURRENT_USER の変更は記録していません。";
+inline constexpr const wchar_t* RegistryUserLine = L"HKEY_CURRENT_USER のﾕｰｻﾞｰ: ";
+inline constexpr const wchar_t* ServicesToStop = L"次のｻｰﾋﾞｽを停止して削除します。よろしければ OK を押してください。";
 
 // The project's own addresses, opened by ｵﾌｨｼｬﾙﾎｰﾑﾍﾟｰｼﾞ and ﾒｰﾙ (one place for both).
 inline constexpr const wchar_t* HomePageAddress = L"https://ruvex.example.org/";

@@ -46,12 +46,25 @@ inline int DefaultButton(HWND box) {
     return 0;
 }
 
-// Starts the uninstall of the selected software through a command id (the button's, which the menu entry
-// shares, or the pop-up entry's) and answers both questions with Yes and OK, then does what comes before the
-// result (the changed-file question: false when it cancels); the result message's text.
-inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstring& name,
-                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {}) {
-    PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
+// The file list shown before a command acts: its label and its text; then OK, Cancel or the close box.
+inline void AnswerForm7(const Program& ruvex, const std::wstring& label, const std::wstring& list, int how) {
+    HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+    ASSERT_NE(form7, nullptr);
+    EXPECT_EQ(WindowText(form7), L"Ruvex -FILE INFORMATION-");
+    EXPECT_EQ(TextOf(form7, ruvex::ids::form7::Label1), label);
+    EXPECT_EQ(TextOf(form7, ruvex::ids::form7::Text1), list);
+    if (how == WM_CLOSE) {
+        PostMessageW(form7, WM_CLOSE, 0, 0);
+    } else {
+        Click(form7, how == IDOK ? ruvex::ids::form7::Command1 : ruvex::ids::form7::Command2);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
+}
+
+// Answers the uninstall's two questions with Yes and OK, then does what comes before the result (the
+// changed-file question: false when it cancels); the result message's text.
+inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const std::wstring& name,
+                                             const std::function<bool()>& before = {}) {
     HWND ask = ruvex.WaitMessageBox();
     if (!ask) {
         return L"(no question)";
@@ -82,6 +95,14 @@ inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstr
     WaitUntil([&] { return !IsWindow(done); });
     Settle(main);
     return text;
+}
+
+// Starts the uninstall of the selected software through a command id (the button's, which the menu entry
+// shares, or the pop-up entry's) and answers as AnswerUninstallQuestions does; the result message's text.
+inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstring& name,
+                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {}) {
+    PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    return AnswerUninstallQuestions(ruvex, main, name, before);
 }
 
 // The partial result message.

@@ -4,6 +4,7 @@
 #include "MonitorSteps.h"
 
 #include "support/TempFolder.h"
+#include "support/TestKeys.h"
 
 using namespace e2e;
 namespace ids = ruvex::ids;
@@ -490,6 +491,7 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
                      L"*K:" + hklm + L"RvxRegApp",
                      L"*K:" + hklm + L"RvxRegApp\\Data",
                      L"*K:" + entry,
+                     L"*U:" + testsupport::CurrentUserSid(),
                      L"*V:" + user + L"RvxRegApp\\\\",
                      L"*V:" + user + L"RvxRegApp\\\\Home",
                      L"*V:" + user + L"RvxShared\\\\Added",
@@ -510,11 +512,12 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     HWND list4 = Control(main, ids::List4);
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(list4); }));
     Lines shown = ListItems(list4);
-    ASSERT_EQ(shown.size(), 19u);
+    ASSERT_EQ(shown.size(), 20u);
     EXPECT_EQ(shown[0], user + L"RvxRegApp");
-    EXPECT_EQ(shown[9], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
-    EXPECT_EQ(shown[14], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
-    EXPECT_EQ(shown[16], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
+    EXPECT_EQ(shown[9], texts::RegistryUserLine + testsupport::CurrentUserSid());
+    EXPECT_EQ(shown[10], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
+    EXPECT_EQ(shown[15], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
+    EXPECT_EQ(shown[17], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
 
     // Another program adds to the software's key; the backup must give back all that was there.
     HKEY key = nullptr;
@@ -595,7 +598,9 @@ TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninsta
     }
 
     SelectSoftware(main, 0);
-    const std::wstring message = UninstallSelected(ruvex, main, L"RvxSvc");
+    PostMessageW(main, WM_COMMAND, ids::Command3, 0);
+    AnswerForm7(ruvex, texts::ServicesToStop, L"RvxSvc (RvxSvc)  " + program + L"\r\n", IDOK);
+    const std::wstring message = AnswerUninstallQuestions(ruvex, main, L"RvxSvc");
     EXPECT_EQ(message.rfind(std::wstring(L"RvxSvc") + texts::UninstalledSuffix, 0), 0u) << message;
     EXPECT_EQ(state(), 0u) << "the service is gone";
     HKEY left = nullptr;

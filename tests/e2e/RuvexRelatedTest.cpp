@@ -18,21 +18,6 @@ HWND WaitForm7(const Program& ruvex, Timeout timeout = kDefaultTimeout) {
     return ruvex.WaitWindowOfClass(L"RuvexForm7", timeout);
 }
 
-// The file list shown for a command: its label and its text; then OK, Cancel or the close box.
-void AnswerForm7(const Program& ruvex, const std::wstring& label, const std::wstring& list, int how) {
-    HWND form7 = WaitForm7(ruvex);
-    ASSERT_NE(form7, nullptr);
-    EXPECT_EQ(WindowText(form7), L"Ruvex -FILE INFORMATION-");
-    EXPECT_EQ(TextOf(form7, f7::Label1), label);
-    EXPECT_EQ(TextOf(form7, f7::Text1), list);
-    if (how == WM_CLOSE) {
-        PostMessageW(form7, WM_CLOSE, 0, 0);
-    } else {
-        Click(form7, how == IDOK ? f7::Command1 : f7::Command2);
-    }
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
-}
-
 std::wstring AnswerMessage(const Program& ruvex, int button = IDOK) {
     HWND box = ruvex.WaitMessageBox();
     if (!box) {

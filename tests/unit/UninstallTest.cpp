@@ -1,4 +1,5 @@
 #include "uninstaller/manage/uninstall.h"
+#include "uninstaller/manage/deletion.h"
 
 #include "ScriptedHost.h"
 #include "base/codec.h"
@@ -59,7 +60,7 @@ protected:
     }
     UninstallRequest Request(const std::wstring& name, const Lines& files, const Lines& sections = {},
                              bool protect = false) {
-        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}, {}};
+        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}, {}, {}};
     }
     void WriteDatabase(const Lines& lines) { ASSERT_TRUE(WriteAllLines(data, lines, EmptyLines::Keep)); }
     Lines ReadDatabase() { return ReadAllLines(data).lines; }
@@ -135,6 +136,20 @@ TEST(Protection, SystemFolderByPlainPrefixAndExesDirectlyInTheWindowsFolder) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsProtected(c.path, L"C:\\WINDOWS", {L"C:\\WINDOWS\\SYSTEM", L"C:\\WINDOWS\\SYSWOW64"}), c.kept)
             << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
+TEST(Protection, AnAdministrativeShareIsItsDrive) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"\\\\host\\C$\\Windows\\System32\\x.dll", L"C:\\Windows\\System32\\x.dll"},
+        {L"\\\\127.0.0.1\\d$", L"d:\\"},
+        {L"\\\\host\\share\\x", L"\\\\host\\share\\x"},
+        {L"\\\\host\\C$x\\y", L"\\\\host\\C$x\\y"},
+        {L"\\\\host\\1$\\y", L"\\\\host\\1$\\y"},
+        {L"C:\\x", L"C:\\x"},
+    };
+    for (auto [path, drive] : cases) {
+        EXPECT_EQ(AsLocalDrive(path), drive);
     }
 }
 
@@ -352,6 +367,31 @@ TEST_F(Uninstall, WithoutItsRegistryBackupNothingIsDeletedAndWithItTheRegistryEn
     EXPECT_EQ(host.messages[0].find(done + data + L"\\Soft "), 0u) << host.messages[0];
     EXPECT_TRUE(FileExists(host.messages[0].substr(done.size())));
     testsupport::DeleteTestKey(HKEY_CURRENT_USER, key);
+}
+
+// P: is a second letter for C: (made by the test set-up, as SUBST makes one); a kept folder comes in its 8.3
+// form. The rules hold for what each path is.
+TEST_F(Uninstall, ProtectionAndKeptFoldersHoldForEverySpellingOfAPath) {
+    auto throughP = [](const std::wstring& path) { return L"P:" + path.substr(2); };
+    ASSERT_EQ(GetFileAttributesW(throughP(root.path()).c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY)
+        << "no P: for C:";
+    const std::wstring inSystem = File(system + L"\\x.dll");
+    const std::wstring startup = root / L"Startup Folder";
+    const std::wstring link = File(startup + L"\\only.lnk");
+    const std::wstring plain = File(root / L"App\\a.txt");
+    wchar_t shortForm[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(startup.c_str(), shortForm, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortForm), startup);
+    const Lines files{throughP(inSystem), throughP(link), throughP(plain)};
+    WriteDatabase({L"[Soft]", files[0], files[1], files[2]});
+    UninstallRequest request = Request(L"Soft", files, {}, true);
+    request.keptFolders = {shortForm};
+    EXPECT_EQ(UninstallSoftware(request, host), UninstallOutcome::LeftBehind);
+    EXPECT_TRUE(FileExists(inSystem));
+    EXPECT_FALSE(FileExists(link));
+    EXPECT_EQ(GetFileAttributesW(startup.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(FileExists(plain));
+    EXPECT_EQ(GetFileAttributesW((root / L"App").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(Uninstall, AWinIniThatCannotBeRewrittenKeepsTheRecordAndGivesThePartialMessage) {

@@ -4,6 +4,8 @@
 
 #include "uninstaller/monitor/filepath.h"
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -21,17 +23,21 @@ enum class Deletion {
 
 class DeletionGate {
 public:
-    using Protection = std::function<bool(const std::wstring&)>;
-    explicit DeletionGate(Protection isProtected = {}) : protect_(std::move(isProtected)) {}
+    // A rule on paths (protection for files, kept folders for folders). Each is asked of the path as the
+    // record spells it and of what the opened handle is, so that another spelling of one file cannot pass.
+    using Rule = std::function<bool(const std::wstring&)>;
+    explicit DeletionGate(Rule isProtected = {}, Rule isKept = {})
+        : protect_(std::move(isProtected)), keep_(std::move(isKept)) {}
 
     [[nodiscard]] Deletion Delete(const std::wstring& path);
-    // Removes the folder when it is empty and is the folder the path names; false otherwise.
+    // Removes the folder when it is empty, is the folder the path names and is no kept folder; false otherwise.
     bool RemoveEmptyFolder(const std::wstring& folder);
 
 private:
     [[nodiscard]] bool LinkFree(const std::wstring& folder);
 
-    Protection protect_;
+    Rule protect_;
+    Rule keep_;
     PathProbe probe_;
     std::unordered_set<std::wstring> linkFree_; // folders found free of links in this pass (upper case)
 };

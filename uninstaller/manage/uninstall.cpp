@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace ruvex {
 
@@ -30,19 +31,33 @@ std::wstring FolderKey(std::wstring folder) {
     return ToUpper(folder);
 }
 
-// Only empty folders go, and only through the gate: never a link, never a drive, never a folder of the
-// system's own or the user's, which an installer only put a file into.
-void RemoveFolders(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& keptFolders,
-                   DeletionGate& gate) {
-    std::unordered_set<std::wstring> kept;
+// The rule of the folders of the system's own and the user's, which an installer only put a file into: never
+// removed, whatever spelling reaches them. Each is known by its spelling and by its long form (the temporary
+// folder often comes as an 8.3 form); the gate asks the rule of the folder's final path too.
+DeletionGate::Rule KeptFolderRule(const std::vector<std::wstring>& keptFolders) {
+    auto kept = std::make_shared<std::unordered_set<std::wstring>>();
     for (const auto& folder : keptFolders) {
-        kept.insert(FolderKey(folder));
+        kept->insert(FolderKey(folder));
+        kept->insert(FolderKey(LongForm(folder)));
     }
-    for (const auto& folder : folders) {
-        if (kept.count(FolderKey(folder)) == 0) {
-            gate.RemoveEmptyFolder(folder);
-        }
+    return [kept](const std::wstring& folder) { return kept->count(FolderKey(folder)) != 0; };
+}
+
+// The option "安全性を高める", asked of the recorded spelling and of what the file is: the folders are taken
+// as given and in their long form.
+DeletionGate::Rule ProtectionRule(const UninstallRequest& request) {
+    if (!request.protect) {
+        return {};
     }
+    std::vector<std::wstring> system = request.systemFolders;
+    for (const auto& folder : request.systemFolders) {
+        system.push_back(LongForm(folder));
+    }
+    const std::wstring windows = request.windowsFolder;
+    const std::wstring longWindows = LongForm(windows);
+    return [system, windows, longWindows](const std::wstring& path) {
+        return IsProtected(path, windows, system) || IsProtected(path, longWindows, system);
+    };
 }
 
 // Each section through win.tmp in the data folder; win.ini is replaced only by a complete copy, through the
@@ -81,14 +96,20 @@ bool RemoveWinIniSections(const UninstallRequest& request, RunHost& host) {
     return true;
 }
 
-// The registry entries the record names, read as it stands; a line not of the form is never acted on.
-std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& lines, bool& malformed) {
+// The registry entries the record names, read as it stands; a line not of the form is never acted on. The
+// HKEY_CURRENT_USER lines of a record made by another user name that user's hive, not this one's: left behind.
+std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& lines, std::size_t& heldBack) {
+    const bool ownHive = IsCurrentUsersHive(lines);
     std::vector<RegistryEntry> entries;
     for (const auto& line : lines) {
-        if (auto entry = ParseRegistryLine(line)) {
+        if (ParseUserLine(line)) {
+            continue;
+        }
+        auto entry = ParseRegistryLine(line);
+        if (entry && (ownHive || !IsCurrentUserKey(entry->key))) {
             entries.push_back(std::move(*entry));
         } else {
-            malformed = true;
+            ++heldBack;
         }
     }
     return entries;
@@ -198,6 +219,26 @@ std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::si
     return text;
 }
 
+std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
+    std::size_t ignored = 0;
+    std::unordered_set<std::wstring> files;
+    for (const auto& file : request.files) {
+        files.insert(ToUpper(file));
+    }
+    const DeletionGate::Rule protect = ProtectionRule(request);
+    auto isRecorded = [&](const std::wstring& path) {
+        return files.count(ToUpper(path)) != 0 && !(protect && protect(path));
+    };
+    std::vector<RecordedService> services;
+    for (auto& service : RecordedServices(RegistryEntries(request.registry, ignored))) {
+        service.program = RecordedServiceProgram(service, request.windowsFolder, isRecorded);
+        if (!service.program.empty()) {
+            services.push_back(std::move(service));
+        }
+    }
+    return services;
+}
+
 UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& host) {
     // Nothing is deleted unless the record can be brought in step with the disk afterwards.
     if (FileResult database = CheckDatabaseRewritable(request.dataFolder); !database) {
@@ -222,10 +263,25 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         }
     }
     // What is about to go from the registry is saved first: without the backup nothing is deleted.
+    std::size_t heldBack = 0;
+    const std::vector<RegistryEntry> entries = RegistryEntries(request.registry, heldBack);
     bool leftBehind = !kept.empty();
-    const std::vector<RegistryEntry> entries = RegistryEntries(request.registry, leftBehind);
+    // The record's own services as they stand now, of those the user accepted; one that became the record's
+    // since it was shown is not stopped, and nothing of it is deleted.
+    std::vector<RecordedService> services;
+    std::vector<std::wstring> keptServices;
+    for (auto& service : ServicesToRemove(request)) {
+        const bool accepted = std::any_of(request.services.begin(), request.services.end(), [&](const auto& shown) {
+            return TextEquals(shown.key, service.key) && TextEquals(shown.program, service.program);
+        });
+        if (accepted) {
+            services.push_back(std::move(service));
+        } else {
+            keptServices.push_back(service.key);
+        }
+    }
     std::wstring backup;
-    if (std::string text = RegistryBackupText(entries); !text.empty()) {
+    if (std::string text = RegistryBackupText(entries, services); !text.empty()) {
         backup = RegistryBackupPath(request.dataFolder, request.name);
         if (FileResult written = ReplaceFileContents(backup, text); !written) {
             host.Message(FileFailureText(written, backup) + L"\r\n" + texts::RegistryBackupFailed, texts::BoxTitle,
@@ -239,18 +295,17 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     RegistryRemoval registry;
     if (!entries.empty()) {
         host.SetWaitLabel(texts::DeletingRegistry);
-        registry = RemoveRegistryEntries(entries);
-        leftBehind = leftBehind || registry.leftBehind > 0;
+        registry = RemoveRegistryEntries(entries, services, keptServices);
     }
+    registry.leftBehind += heldBack;
+    leftBehind = leftBehind || registry.leftBehind > 0;
     host.SetWaitLabel(std::wstring(texts::DeletingFiles) + texts::PleaseWait);
     const std::size_t count = request.files.size();
     if (count > 1) {
         host.SetProgressMax(static_cast<double>(count - 1));
     }
     FolderTable folders;
-    DeletionGate gate([&](const std::wstring& path) {
-        return request.protect && IsProtected(path, request.windowsFolder, request.systemFolders);
-    });
+    DeletionGate gate(ProtectionRule(request), KeptFolderRule(request.keptFolders));
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 20 == 0) {
             host.SetProgressPos(ProgressBar::Wait, static_cast<double>(i));
@@ -276,7 +331,10 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
             break;
         }
     }
-    RemoveFolders(folders.DeepestFirst(), request.keptFolders, gate);
+    // Only empty folders go, deepest first, and only through the gate: never a link, never a drive.
+    for (const auto& folder : folders.DeepestFirst()) {
+        gate.RemoveEmptyFolder(folder);
+    }
     if (!RemoveWinIniSections(request, host)) {
         leftBehind = true;
     }

@@ -3,6 +3,7 @@
 // when nothing was left behind.
 #pragma once
 
+#include "uninstaller/manage/registrydelete.h"
 #include "uninstaller/monitor/RunHost.h"
 
 #include <string>
@@ -54,9 +55,17 @@ struct UninstallRequest {
     // The system's own folders and the user's known folders (Program Files, the Desktop, AppData, ...):
     // never removed, even when the software's last file there leaves one empty.
     std::vector<std::wstring> keptFolders;
-    std::vector<std::wstring> registry;     // the record's registry lines
+    std::vector<std::wstring> registry; // the record's registry lines
+    // The services the user saw and accepted (ServicesToRemove, shown before the questions): only these
+    // are stopped and deleted through the service control manager.
+    std::vector<RecordedService> services;
     std::vector<std::wstring> fingerprints; // the record's fingerprint lines
 };
+
+// The record's own services, which the uninstall stops and deletes through the service control manager: a
+// service key of the record whose program is a file of the same record (and, with the protection option, a
+// file that the option lets go). Any other recorded service key is a key like the others.
+[[nodiscard]] std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request);
 
 enum class UninstallOutcome {
     Uninstalled,

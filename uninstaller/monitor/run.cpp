@@ -202,6 +202,7 @@ RunResult RunInspection(const MonitorRequest& request, RunHost& host) {
         return compared;
     }
     result.skipped += registry.unrecordable;
+    result.otherUser = registry.otherUser;
     std::vector<std::wstring> newFolders;
     if (!allFolders) {
         if (!request.progressShown) {

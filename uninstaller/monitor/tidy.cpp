@@ -44,6 +44,32 @@ bool RegistryEntryGone(const std::wstring& line) {
            ERROR_FILE_NOT_FOUND;
 }
 
+// The HKEY_CURRENT_USER lines of the records whose "*U:" line names another user: that user's hive is not
+// this one, so whether they are gone cannot be told here.
+std::vector<bool> OtherUsersLines(const std::vector<std::wstring>& lines) {
+    std::vector<bool> foreign(lines.size(), false);
+    for (std::size_t start = 0; start < lines.size();) {
+        std::size_t end = start + 1;
+        while (end < lines.size() && !IsHeaderLine(lines[end])) {
+            ++end;
+        }
+        std::vector<std::wstring> users;
+        for (std::size_t i = start; i < end; ++i) {
+            if (ParseUserLine(lines[i])) {
+                users.push_back(lines[i]);
+            }
+        }
+        if (!IsCurrentUsersHive(users)) {
+            for (std::size_t i = start; i < end; ++i) {
+                auto entry = ParseRegistryLine(lines[i]);
+                foreign[i] = entry && IsCurrentUserKey(entry->key);
+            }
+        }
+        start = end;
+    }
+    return foreign;
+}
+
 // A phase over k lines: maximum k, position j on every 20th line.
 void Steps(RunHost* host, std::size_t k) {
     SetMax(host, k);
@@ -153,9 +179,10 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     }
     CheckCache cache(dataFolder);
     const std::vector<PathState> states = PathProbe().ProbeAll(probed, &cache);
+    const std::vector<bool> foreign = OtherUsersLines(table.lines);
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||
-            (IsRegistryLine(table.lines[i]) && RegistryEntryGone(table.lines[i]))) {
+            (IsRegistryLine(table.lines[i]) && !foreign[i] && RegistryEntryGone(table.lines[i]))) {
             table.lines[i].clear();
         }
     }

@@ -307,7 +307,9 @@ void Form1::Command2_Click() {
         return;
     }
     SetForegroundWindow(hwnd());
-    Message(WithSkipped(texts::InspectionDone, result.skipped), texts::BoxTitle, MessageKind::Information);
+    Message(WithSkipped(texts::InspectionDone, result.skipped) +
+                (result.otherUser ? L"\r\n" + std::wstring(texts::OtherUserLeftOut) : std::wstring()),
+            texts::BoxTitle, MessageKind::Information);
     win::SetText(hwnd(), texts::MainCaption);
     IdleCommands();
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));
