@@ -121,9 +121,14 @@ inline std::vector<std::wstring> KeptRuns(const Program& ruvex) {
     return runs;
 }
 
-// Opens 元に戻す... (Ctrl+Z): the window and its list of runs.
-inline HWND OpenUndo(Program& ruvex, HWND main) {
-    PressCtrlKey(main, 'Z');
+// Opens 元に戻す... by its menu entry's command, or by its shortcut key Ctrl+Z (only where the test runs alone:
+// keys go to the foreground window); the window.
+inline HWND OpenUndo(Program& ruvex, HWND main, bool byKey = false) {
+    if (byKey) {
+        PressCtrlKey(main, 'Z');
+    } else {
+        PostMessageW(main, WM_COMMAND, ruvex::ids::mnuUndo, 0);
+    }
     HWND form = ruvex.WaitWindowOfClass(L"RuvexForm12");
     EXPECT_NE(form, nullptr) << "the undo window";
     return form;

@@ -599,7 +599,7 @@ TEST(RuvexMonitor, AnUninstallKeepsTheUsersEditAndTheUndoGivesEverythingBack) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), dataBytes);
 
-    HWND form = OpenUndo(ruvex, main);
+    HWND form = OpenUndo(ruvex, main, true);
     ASSERT_NE(form, nullptr);
     const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
     EXPECT_EQ(result.rfind(std::wstring(L"RegApp") + texts::UndoneSuffix, 0), 0u) << result;
