@@ -77,18 +77,24 @@ std::wstring FinalPath(HANDLE handle, DWORD flags) {
     return path;
 }
 
-// Whether the open handle is the recorded path itself. The system resolves every link of the path it
-// opened (under Wine even with FILE_FLAG_OPEN_REPARSE_POINT, which there opens a link's target), so a
-// link on the way shows as another path. A drive letter that stands for a share or another folder (a
-// mapped drive, SUBST) gives another volume name: then the path below the volume must match, as the
-// folders above the file were found free of links.
-bool IsRecordedPath(HANDLE handle, const std::wstring& path) {
+// The handle's final path in plain DOS form ("C:\\x", "\\\\server\\share\\x").
+std::wstring DosFinalPath(HANDLE handle) {
     std::wstring final = FinalPath(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (final.starts_with(L"\\\\?\\UNC\\")) {
         final = L"\\" + final.substr(7);
     } else if (final.starts_with(L"\\\\?\\")) {
         final.erase(0, 4);
     }
+    return final;
+}
+
+// Whether the open handle is the recorded path itself. The system resolves every link of the path it
+// opened (under Wine even with FILE_FLAG_OPEN_REPARSE_POINT, which there opens a link's target), so a
+// link on the way shows as another path. A drive letter that stands for a share or another folder (a
+// mapped drive, SUBST) gives another volume name: then the path below the volume must match, as the
+// folders above the file were found free of links.
+bool IsRecordedPath(HANDLE handle, const std::wstring& path) {
+    const std::wstring final = DosFinalPath(handle);
     if (!final.empty() && SameText(final, path)) {
         return true;
     }
@@ -158,14 +164,22 @@ FileHandle OpenForDeletion(const std::wstring& path, bool folder) {
 // Deletes what the handle holds when it is what was asked for (a file or a folder, no reparse point) and
 // the recorded path. The check and the deletion act on one open handle: a link put in its place between
 // the two cannot redirect the deletion.
-bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
+bool IsHandleOf(HANDLE handle, const std::wstring& path, bool folder) {
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         return false;
     }
     const bool isFolder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (isFolder != folder || (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-        !IsRecordedPath(handle, path)) {
+    return isFolder == folder && (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+           IsRecordedPath(handle, path);
+}
+
+bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
+    if (!IsHandleOf(handle, path, folder)) {
+        return false;
+    }
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         return false;
     }
     // A read-only file cannot be deleted, so its attributes go first; zero times stay as they are.
@@ -178,6 +192,40 @@ bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
     }
     FILE_DISPOSITION_INFO disposition{TRUE};
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+std::wstring LongForm(const std::wstring& path) {
+    std::wstring out(MAX_PATH, L'\0');
+    DWORD n = GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (n >= out.size()) {
+        out.resize(n);
+        n = GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    }
+    if (n == 0 || n >= out.size()) {
+        return path;
+    }
+    out.resize(n);
+    return out;
+}
+
+std::wstring AsLocalDrive(std::wstring path) {
+    // "\\host\C$\rest": the drive's administrative share, whatever host names this machine; a mapped drive that
+    // stands for one resolves to it too. Taken as the drive: a protection rule then errs on the safe side even
+    // for another machine's share.
+    if (!path.starts_with(L"\\\\")) {
+        return path;
+    }
+    const std::size_t share = path.find(L'\\', 2);
+    if (share != std::wstring::npos && share > 2 && share + 3 <= path.size() && path[share + 2] == L'$' &&
+        iswalpha(path[share + 1]) && (share + 3 == path.size() || path[share + 3] == L'\\')) {
+        return std::wstring(1, path[share + 1]) + L":" +
+               (share + 3 == path.size() ? std::wstring(L"\\") : path.substr(share + 3));
+    }
+    return path;
+}
+
+std::wstring IdentityPath(HANDLE handle) {
+    return AsLocalDrive(DosFinalPath(handle));
 }
 
 } // namespace ruvex

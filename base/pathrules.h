@@ -23,8 +23,18 @@ namespace ruvex {
 
 // Opens the path itself (not a link's target where the system allows it) with the right to delete it.
 [[nodiscard]] FileHandle OpenForDeletion(const std::wstring& path, bool folder);
+// Whether the handle holds a file (or, with folder, a folder), no reparse point, whose final path is path.
+[[nodiscard]] bool IsHandleOf(HANDLE handle, const std::wstring& path, bool folder);
 // Deletes what the handle holds when it is a file (or, with folder, a folder), no reparse point, and its
 // final path is the recorded path; false otherwise or when the deletion fails (a folder that is not empty).
 [[nodiscard]] bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder);
+
+// What a path is, not how it is spelled: the final path of an open handle in its long form, with a drive's
+// administrative share ("\\host\C$\x") as that drive ("C:\x"). Empty when the system cannot say.
+[[nodiscard]] std::wstring IdentityPath(HANDLE handle);
+// A path through a drive's administrative share as that drive's path; any other path as it is.
+[[nodiscard]] std::wstring AsLocalDrive(std::wstring path);
+// The long form of a path that exists ("C:\PROGRA~1" is "C:\Program Files"); the path itself otherwise.
+[[nodiscard]] std::wstring LongForm(const std::wstring& path);
 
 } // namespace ruvex

@@ -4,6 +4,7 @@
 #include "MonitorSteps.h"
 
 #include "support/TempFolder.h"
+#include "support/TestKeys.h"
 
 using namespace e2e;
 namespace ids = ruvex::ids;
@@ -147,7 +148,13 @@ void MonitoredInstallation(bool allFolders) {
     // The tidy runs last, then the software list is shown again.
     ASSERT_TRUE(WaitUntil([&] { return ListItems(Control(main, ids::List1)) == Lines{name}; }));
 
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), installer.Record(name, allFolders));
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), installer.Record(name, allFolders));
+    // Every recorded file with its fingerprint.
+    Lines printed = FingerprintedPaths(ruvex.File(L"uninstall.dat")), recorded = installer.Record(name, allFolders);
+    recorded.erase(recorded.begin(), recorded.begin() + 3);
+    std::sort(printed.begin(), printed.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(printed, recorded);
     EXPECT_EQ(ListItems(Control(main, ids::List1)), Lines{name});
     EXPECT_EQ(TextOf(main, ids::Label2), texts::InstalledSoftware);
     EXPECT_FALSE(Exists(ruvex.File(L"continue")));
@@ -472,7 +479,8 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     const std::wstring entry = hklm + L"Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RvxRegApp";
     const std::wstring command = hklm + L"Classes\\RvxRegApp.Document\\shell\\open\\command";
     const std::wstring user = L"HKEY_CURRENT_USER\\Software\\";
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")),
+    EXPECT_EQ(FingerprintedPaths(ruvex.File(L"uninstall.dat")), Lines{L"C:\\RvxRegApp\\readme.txt"});
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")),
               (Lines{L"[RegApp]",
                      L"*K:" + user + L"RvxRegApp",
                      L"*K:" + hklm + L"Classes\\.rvxdoc",
@@ -483,6 +491,7 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
                      L"*K:" + hklm + L"RvxRegApp",
                      L"*K:" + hklm + L"RvxRegApp\\Data",
                      L"*K:" + entry,
+                     L"*U:" + testsupport::CurrentUserSid(),
                      L"*V:" + user + L"RvxRegApp\\\\",
                      L"*V:" + user + L"RvxRegApp\\\\Home",
                      L"*V:" + user + L"RvxShared\\\\Added",
@@ -503,11 +512,12 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     HWND list4 = Control(main, ids::List4);
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(list4); }));
     Lines shown = ListItems(list4);
-    ASSERT_EQ(shown.size(), 19u);
+    ASSERT_EQ(shown.size(), 20u);
     EXPECT_EQ(shown[0], user + L"RvxRegApp");
-    EXPECT_EQ(shown[9], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
-    EXPECT_EQ(shown[14], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
-    EXPECT_EQ(shown[16], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
+    EXPECT_EQ(shown[9], texts::RegistryUserLine + testsupport::CurrentUserSid());
+    EXPECT_EQ(shown[10], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
+    EXPECT_EQ(shown[15], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
+    EXPECT_EQ(shown[17], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
 
     // Another program adds to the software's key; the backup must give back all that was there.
     HKEY key = nullptr;
@@ -547,6 +557,67 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     CloseAndExpectExit(ruvex, main);
 }
 
+// The whole flow with the kept runs on: a real installer recorded, one installed file then edited; the
+// uninstall keeps the edited file by the default answer and moves the rest into a run; the undo gives back
+// every file byte for byte, the software's registry keys as exported before, win.ini and the record.
+TEST(RuvexMonitor, AnUninstallKeepsTheUsersEditAndTheUndoGivesEverythingBack) {
+    RegistryInstaller installer;
+    const std::wstring iniBytes = L"C:\\windows\\win.ini";
+    const std::string iniBefore = ReadBytes(iniBytes);
+    Program ruvex(L"Ruvex.exe", WithOptions(false, L"c:", true));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Prepare(ruvex, main));
+    RegistryInstaller::Run(StageFolder() + L"\\regapp-setup.exe", L"/S");
+    const std::wstring readme = L"C:\\RvxRegApp\\readme.txt", data = L"C:\\RvxRegApp\\data\\table.db";
+    CreateDirectoryW(L"C:\\RvxRegApp\\data", nullptr);
+    WriteBytes(data, std::string(3000, 'd'));
+    WritePrivateProfileStringW(L"RvxRegApp", L"run", L"readme.txt", L"C:\\windows\\win.ini");
+    RegistryInstaller::InspectAs(ruvex, main, L"RegApp");
+    const std::string dataBytes = ReadBytes(data), readmeBytes = ReadBytes(readme) + "edited by the user";
+    WriteBytes(readme, readmeBytes);
+    TempFolder exports(L"undoexp");
+    const std::string registryBefore = RegistryInstaller::Export(exports.path());
+    const std::string iniInstalled = ReadBytes(iniBytes);
+
+    SelectSoftware(main, 0);
+    const std::wstring message = UninstallSelected(
+        ruvex, main, L"RegApp", ids::Command3,
+        [&] {
+            HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+            EXPECT_EQ(TextOf(form7, ids::form7::Text1), readme + L"\r\n");
+            PressKey(Control(form7, ids::form7::Command1), VK_RETURN); // the default: keep it
+            return WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); });
+        },
+        true);
+    EXPECT_EQ(message.rfind(std::wstring(L"RegApp") + texts::PartlyUninstalledSuffix, 0), 0u) << message;
+    EXPECT_EQ(ReadBytes(readme), readmeBytes);
+    EXPECT_FALSE(Exists(data));
+    EXPECT_NE(RegistryInstaller::Export(exports.path()), registryBefore);
+    EXPECT_NE(ReadBytes(iniBytes), iniInstalled);
+    std::vector<std::wstring> runs = KeptRuns(ruvex);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), dataBytes);
+
+    HWND form = OpenUndo(ruvex, main, true);
+    ASSERT_NE(form, nullptr);
+    const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
+    EXPECT_EQ(result.rfind(std::wstring(L"RegApp") + texts::UndoneSuffix, 0), 0u) << result;
+    EXPECT_NE(result.find(texts::UndoRecordJoined), std::wstring::npos) << "the partial record was there";
+    Click(form, ids::form12::Command2);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form) || !IsVisible(form); }));
+    EXPECT_EQ(ReadBytes(data), dataBytes);
+    EXPECT_EQ(ReadBytes(readme), readmeBytes);
+    EXPECT_EQ(RegistryInstaller::Export(exports.path()), registryBefore);
+    EXPECT_EQ(ReadBytes(iniBytes), iniInstalled);
+    EXPECT_TRUE(KeptRuns(ruvex).empty());
+    EXPECT_EQ(ListItems(Control(main, ids::List1)), Lines{L"RegApp"});
+    SelectSoftware(main, 0);
+    EXPECT_EQ(ListItems(Control(main, ids::List2)), (Lines{data, readme}));
+    CloseAndExpectExit(ruvex, main);
+    WriteBytes(iniBytes, iniBefore);
+}
+
 // A service registered during the installation (sc create) and running: recorded with its key, then stopped
 // and deleted through the service control manager by the uninstall, which can then delete its program.
 TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninstall) {
@@ -579,7 +650,7 @@ TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninsta
     ASSERT_TRUE(WaitUntil([&] { return state() == SERVICE_RUNNING; }, 20s));
     RegistryInstaller::InspectAs(ruvex, main, L"RvxSvc");
     const std::wstring key = L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\RvxSvc";
-    Lines record = ReadLines(ruvex.File(L"uninstall.dat"));
+    Lines record = RecordLines(ruvex.File(L"uninstall.dat"));
     ASSERT_GE(record.size(), 4u);
     EXPECT_EQ(record[1], L"*K:" + key);
     EXPECT_EQ(record.back(), program);
@@ -588,7 +659,9 @@ TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninsta
     }
 
     SelectSoftware(main, 0);
-    const std::wstring message = UninstallSelected(ruvex, main, L"RvxSvc");
+    PostMessageW(main, WM_COMMAND, ids::Command3, 0);
+    AnswerForm7(ruvex, texts::ServicesToStop, L"RvxSvc (RvxSvc)  " + program + L"\r\n", IDOK);
+    const std::wstring message = AnswerUninstallQuestions(ruvex, main, L"RvxSvc");
     EXPECT_EQ(message.rfind(std::wstring(L"RvxSvc") + texts::UninstalledSuffix, 0), 0u) << message;
     EXPECT_EQ(state(), 0u) << "the service is gone";
     HKEY left = nullptr;

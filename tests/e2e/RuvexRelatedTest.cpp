@@ -18,21 +18,6 @@ HWND WaitForm7(const Program& ruvex, Timeout timeout = kDefaultTimeout) {
     return ruvex.WaitWindowOfClass(L"RuvexForm7", timeout);
 }
 
-// The file list shown for a command: its label and its text; then OK, Cancel or the close box.
-void AnswerForm7(const Program& ruvex, const std::wstring& label, const std::wstring& list, int how) {
-    HWND form7 = WaitForm7(ruvex);
-    ASSERT_NE(form7, nullptr);
-    EXPECT_EQ(WindowText(form7), L"Ruvex -FILE INFORMATION-");
-    EXPECT_EQ(TextOf(form7, f7::Label1), label);
-    EXPECT_EQ(TextOf(form7, f7::Text1), list);
-    if (how == WM_CLOSE) {
-        PostMessageW(form7, WM_CLOSE, 0, 0);
-    } else {
-        Click(form7, how == IDOK ? f7::Command1 : f7::Command2);
-    }
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
-}
-
 std::wstring AnswerMessage(const Program& ruvex, int button = IDOK) {
     HWND box = ruvex.WaitMessageBox();
     if (!box) {
@@ -115,8 +100,9 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     Click(chooser, f6::Command1);
     AnswerForm7(ruvex, L"上記のﾌｧｲﾙを Foo に関連付けます。", rootList, IDOK);
     EXPECT_EQ(AnswerMessage(ruvex), L"Foo に 2 個のﾌｧｲﾙを関連付けました。");
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")),
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")),
               (Lines{L"[Foo]", a, b, L"C:\\zz.txt", L"[foo]", L"[Foo]", a, b}));
+    EXPECT_EQ(FingerprintedPaths(ruvex.File(L"uninstall.dat")), (Lines{a, b, a, b}));
 
     // A name that uninstall.dat cannot hold is refused before the list, naming the file; nothing is written
     // and the chooser keeps the selection.
@@ -174,7 +160,7 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     for (const auto& line : sorted({a, b, c})) {
         tidied.push_back(line);
     }
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), tidied);
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), tidied);
     EXPECT_EQ(ListItems(Control(main, ids::List1)), (Lines{L"Foo", L"foo", L"Foo"}));
 
     // OK with nothing selected closes the chooser without a question.
@@ -186,7 +172,7 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser) || !IsVisible(chooser); }));
     EXPECT_EQ(ruvex.WaitWindowOfClass(L"RuvexForm7", 500ms), nullptr);
     Settle(main);
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), tidied);
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), tidied);
     CloseAndExpectExit(ruvex, main);
 }
 
@@ -214,7 +200,7 @@ TEST(RuvexRelated, AChooserOverAClosedWindowAddsSilentlyAndTheProgramEndsAfterBa
     Click(chooser, f6::Command1);
     AnswerForm7(ruvex, L"上記のﾌｧｲﾙを Foo に関連付けます。", a + L"\r\n", IDOK);
     EXPECT_EQ(ruvex.WaitMessageBox(1s), nullptr);
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Foo]", a}));
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Foo]", a}));
     Click(chooser, f6::Command2);
     EXPECT_TRUE(ruvex.WaitExit());
 }

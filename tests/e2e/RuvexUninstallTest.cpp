@@ -5,6 +5,8 @@
 
 #include "support/TempFolder.h"
 
+#include <shlobj.h>
+
 using namespace e2e;
 namespace ids = ruvex::ids;
 namespace texts = ruvex::texts;
@@ -43,6 +45,39 @@ HWND AnswerInputBox(Program& ruvex, const std::wstring& prompt, const std::wstri
     }
     WaitUntil([&] { return !IsWindow(box) || !IsVisible(box); });
     return box;
+}
+
+// The fingerprint line of a file as it stands.
+std::wstring PrintOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+    const auto wide = [](DWORD high, DWORD low) {
+        return std::to_wstring((static_cast<std::uint64_t>(high) << 32) | low);
+    };
+    return L"*F:" + wide(data.nFileSizeHigh, data.nFileSizeLow) + L":" +
+           wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime) + L":" + path;
+}
+
+// The changed-file question: its list, its default, and the button pressed.
+bool AnswerChanged(Program& ruvex, const std::wstring& list, int button) {
+    namespace f7 = ids::form7;
+    HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+    if (!form7) {
+        ADD_FAILURE() << "no changed-file question";
+        return false;
+    }
+    EXPECT_EQ(TextOf(form7, f7::Label1), texts::ChangedFilesLabel);
+    EXPECT_EQ(TextOf(form7, f7::Text1), list);
+    EXPECT_EQ(TextOf(form7, f7::Command3), texts::DeleteThemToo);
+    EXPECT_EQ(TextOf(form7, f7::Command1), texts::KeepThem);
+    EXPECT_EQ(Style(Control(form7, f7::Command1)) & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    if (button == WM_CLOSE) {
+        PostMessageW(form7, WM_CLOSE, 0, 0);
+    } else {
+        Click(form7, button);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
+    return button != WM_CLOSE;
 }
 
 } // namespace
@@ -378,5 +413,275 @@ TEST(RuvexRecords, ReleaseForgetsEveryRecordOfTheNameAndRefreshDropsFilesDeleted
     ASSERT_TRUE(WaitUntil([&] { return ReadLines(ruvex.File(L"uninstall.dat")) == Lines{L"[Bar]", b2}; }));
     Settle(main);
     EXPECT_EQ(ListItems(List(main, ids::List1)), Lines{L"Bar"});
+    CloseAndExpectExit(ruvex, main);
+}
+
+// A file the user changed after the install is listed before anything goes: the close box cancels the whole
+// uninstall, 残す keeps it (and its line, under the partial message), 削除する deletes it.
+TEST(RuvexUninstallFiles, AFileChangedSinceTheInstallIsTheUsersUntilTheUserSaysOtherwise) {
+    TempFolder app{L"changed"};
+    const std::wstring edited = Lay(app / L"template.dot"), plain = Lay(app / L"plain.exe");
+    const Lines database{L"[Soft]", edited, plain, PrintOf(edited), PrintOf(plain)};
+    WriteBytes(edited, "the user's own text");
+    Program ruvex(L"Ruvex.exe", WithSafety(true, true, database));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    SelectSoftware(main, 0);
+    EXPECT_EQ(ListItems(List(main, ids::List2)), (Lines{edited, plain})); // never a fingerprint
+    const std::wstring list = edited + L"\r\n";
+    EXPECT_EQ(
+        UninstallSelected(ruvex, main, L"Soft", ids::Command3, [&] { return AnswerChanged(ruvex, list, WM_CLOSE); }),
+        L"(cancelled)");
+    Settle(main);
+    EXPECT_EQ(ruvex.WaitMessageBox(500ms), nullptr);
+    EXPECT_TRUE(Exists(edited));
+    EXPECT_TRUE(Exists(plain));
+    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), database);
+
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Soft", ids::Command3,
+                                [&] { return AnswerChanged(ruvex, list, ids::form7::Command1); }),
+              PartlyUninstalled(L"Soft") + L"\n\r" + texts::ChangedKeptPrefix + L"1" + texts::ChangedKeptSuffix);
+    EXPECT_TRUE(Exists(edited));
+    EXPECT_FALSE(Exists(plain));
+    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Soft]", edited, database[3]}));
+
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Soft", ids::Command3,
+                                [&] { return AnswerChanged(ruvex, list, ids::form7::Command3); }),
+              std::wstring(L"Soft") + texts::UninstalledSuffix);
+    EXPECT_FALSE(Exists(edited));
+    EXPECT_TRUE(ReadLines(ruvex.File(L"uninstall.dat")).empty());
+    EXPECT_FALSE(Exists(ruvex.File(L"quarantine"))) << "the option off keeps nothing";
+    CloseAndExpectExit(ruvex, main);
+}
+
+// With the kept runs on: the second question says so, the files go into a run; one put at a kept path meanwhile
+// survives the undo and is named, the other comes back; 完全に削除 then leaves nothing of the run.
+TEST(RuvexUninstallFiles, KeptFilesComeBackButNeverOverANewFileAndADestroyedRunLeavesNothing) {
+    TempFolder app{L"kept"};
+    const std::wstring a = Lay(app / L"a.txt", "first"), b = Lay(app / L"sub\\b.txt", "second");
+    Program ruvex(L"Ruvex.exe", WithSafety(true, true, {L"[Kept]", a, b}, true));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Kept", ids::Command3, {}, true),
+              std::wstring(L"Kept") + texts::UninstalledSuffix);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(app / L"sub"));
+    std::vector<std::wstring> runs = KeptRuns(ruvex);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\2"), "second");
+    EXPECT_TRUE(ListItems(List(main, ids::List1)).empty());
+
+    Lay(a, "the user's new file"); // its folder went with the uninstall
+    HWND form = OpenUndo(ruvex, main);
+    ASSERT_NE(form, nullptr);
+    Lines shown = ListItems(Control(form, ids::form12::List1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(L"Kept\t", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find(L"\t2 個\t"), std::wstring::npos) << shown[0];
+    const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
+    EXPECT_NE(result.find(std::wstring(texts::UndoOccupied) + L"\r\n" + a), std::wstring::npos) << result;
+    EXPECT_EQ(ReadBytes(a), "the user's new file");
+    EXPECT_EQ(ReadBytes(b), "second");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
+    shown = ListItems(Control(form, ids::form12::List1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(L"\t1 個\t"), std::wstring::npos) << shown[0];
+
+    EXPECT_EQ(ActOnRun(ruvex, form, ids::form12::Command3), L"");
+    EXPECT_TRUE(WaitUntil([&] { return ListItems(Control(form, ids::form12::List1)).empty(); }));
+    EXPECT_FALSE(Exists(runs[0]));
+    EXPECT_TRUE(KeptRuns(ruvex).empty());
+    Click(form, ids::form12::Command2);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form) || !IsVisible(form); }));
+    // The record came back with the undo.
+    EXPECT_EQ(ListItems(List(main, ids::List1)), Lines{L"Kept"});
+    CloseAndExpectExit(ruvex, main);
+}
+
+namespace {
+
+// Services the test registers and ends however it ends: each one's program, started with its arguments.
+struct TestServices {
+    std::vector<std::wstring> names;
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+
+    void Create(const std::wstring& name, const std::wstring& display, const std::wstring& imagePath) {
+        names.push_back(name);
+        SC_HANDLE service = CreateServiceW(manager, name.c_str(), display.c_str(), SERVICE_ALL_ACCESS,
+                                           SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                           imagePath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(service, nullptr) << GetLastError();
+        EXPECT_TRUE(StartServiceW(service, 0, nullptr));
+        CloseServiceHandle(service);
+        ASSERT_TRUE(WaitUntil([&] { return State(name) == SERVICE_RUNNING; }, 20s)) << testing::PrintToString(name);
+        // A key of its own below the service's: the backup must hold it.
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, (kServices + name + L"\\Parameters").c_str(), L"Setting", REG_SZ, L"kept",
+                        10);
+    }
+    DWORD State(const std::wstring& name) const {
+        SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_QUERY_STATUS);
+        SERVICE_STATUS status{};
+        DWORD state = service && QueryServiceStatus(service, &status) ? status.dwCurrentState : 0;
+        CloseServiceHandle(service);
+        return state;
+    }
+    ~TestServices() {
+        for (const auto& name : names) {
+            SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_ALL_ACCESS);
+            SERVICE_STATUS_PROCESS status{};
+            DWORD size = 0;
+            if (service &&
+                QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status), sizeof status,
+                                     &size) &&
+                status.dwProcessId) {
+                HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId);
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, 10000);
+                CloseHandle(process);
+            }
+            DeleteService(service);
+            CloseServiceHandle(service);
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kServices + name).c_str());
+        }
+        CloseServiceHandle(manager);
+    }
+    static inline const std::wstring kServices = L"SYSTEM\\CurrentControlSet\\Services\\";
+};
+
+std::string ExportKey(const std::wstring& key, const std::wstring& file) {
+    DeleteFileW(file.c_str());
+    Program reg(L"C:\\windows\\system32", L"reg.exe", L"export \"" + key + L"\" \"" + file + L"\" /y");
+    EXPECT_TRUE(reg.WaitExit(60s));
+    return ReadBytes(file);
+}
+
+} // namespace
+
+// A hand-edited record as an attacker would write it: a service that was there before, the system's own
+// value, a protected file and the only file of the Startup folder spelled through P: (a second letter for
+// C:), a line of another user's hive. Only the software's own service (its program is in the record) is
+// stopped and deleted, after the user saw it; one that cannot be stopped keeps everything of it; the
+// backup gives the removed service's key back whole; every other victim stays.
+TEST(RuvexUninstallRegistry, OnlyTheRecordsOwnServiceAndPlainLinesGoWhateverTheRecordSays) {
+    const std::wstring id = testsupport::UniqueName(L"");
+    const std::wstring app = L"C:\\RvxOwn" + id, old = L"C:\\RvxOld" + id;
+    const std::wstring own = L"RvxOwn" + id, stuck = L"RvxStuck" + id, before = L"RvxOld" + id;
+    const std::wstring services = L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
+    const std::wstring winlogon = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+    const std::wstring plainKey = L"SOFTWARE\\RvxPlain" + id, foreignKey = L"Software\\RvxForeign" + id;
+    wchar_t startup[MAX_PATH];
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, startup), S_OK);
+    const std::wstring inSystem = L"C:\\windows\\system32\\rvx" + id + L".dll";
+    const std::wstring link = std::wstring(startup) + L"\\rvx" + id + L".lnk";
+    Cleanup cleanup{{app, old, inSystem, link}};
+    for (const auto& [folder, program] :
+         {std::pair{app, L"RvxService.exe"}, std::pair{app, L"RvxStuck.exe"}, std::pair{old, L"RvxService.exe"}}) {
+        Lay(folder + L"\\" + program);
+        ASSERT_TRUE(
+            CopyFileW((StageFolder() + L"\\rvx_test_service.exe").c_str(), (folder + L"\\" + program).c_str(), FALSE));
+    }
+    const std::wstring plain = Lay(app + L"\\plain.txt");
+    Lay(inSystem);
+    Lay(link);
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, winlogon.c_str(), own.c_str(), REG_SZ, L"x", 4);
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, plainKey.c_str(), L"v", REG_SZ, L"x", 4);
+    RegSetKeyValueW(HKEY_CURRENT_USER, foreignKey.c_str(), L"v", REG_SZ, L"x", 4);
+    struct KeyCleanup {
+        std::vector<std::pair<HKEY, std::wstring>> keys;
+        std::wstring winlogonValue;
+        ~KeyCleanup() {
+            for (const auto& [root, key] : keys) {
+                RegDeleteTreeW(root, key.c_str());
+                RegDeleteKeyW(root, key.c_str());
+            }
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+                               winlogonValue.c_str());
+        }
+    } keys{{{HKEY_LOCAL_MACHINE, plainKey}, {HKEY_CURRENT_USER, foreignKey}}, own};
+    TestServices running;
+    running.Create(before, L"Rvx Old Service", old + L"\\RvxService.exe");
+    running.Create(own, L"Rvx Own Service", L"\"" + app + L"\\RvxService.exe\" --run");
+    running.Create(stuck, L"Rvx Stuck Service", L"\"" + app + L"\\RvxStuck.exe\" --no-stop");
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, (TestServices::kServices + stuck).c_str(), L"Marker", REG_SZ, L"x", 4);
+    const Lines record{L"[Hostile]",
+                       L"*K:" + services + before,
+                       L"*K:" + services + own,
+                       L"*K:" + services + stuck,
+                       L"*V:" + services + stuck + L"\\\\Marker",
+                       L"*V:HKEY_LOCAL_MACHINE\\" + winlogon + L"\\\\" + own,
+                       L"*K:HKEY_LOCAL_MACHINE\\" + plainKey,
+                       L"*V:HKEY_LOCAL_MACHINE\\" + plainKey + L"\\\\v",
+                       L"*U:S-1-5-21-1111-2222-3333-1001",
+                       L"*V:HKEY_CURRENT_USER\\" + foreignKey + L"\\\\v",
+                       app + L"\\RvxService.exe",
+                       app + L"\\RvxStuck.exe",
+                       plain,
+                       L"P:" + inSystem.substr(2),
+                       L"P:" + link.substr(2)};
+    Program ruvex(L"Ruvex.exe", WithSafety(true, true, record));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    SelectSoftware(main, 0);
+    TempFolder exports{L"svcexp"};
+    const std::string exported = ExportKey(services + own, exports / L"before.reg");
+    ASSERT_FALSE(exported.empty());
+
+    // The services to be stopped come first; cancelled, nothing is asked and nothing changes.
+    const std::wstring shown = L"Rvx Own Service (" + own + L")  " + app + L"\\RvxService.exe\r\n" +
+                               L"Rvx Stuck Service (" + stuck + L")  " + app + L"\\RvxStuck.exe\r\n";
+    PostMessageW(main, WM_COMMAND, ids::Command3, 0);
+    AnswerForm7(ruvex, texts::ServicesToStop, shown, IDCANCEL);
+    EXPECT_EQ(ruvex.WaitMessageBox(1s), nullptr);
+    EXPECT_EQ(running.State(own), static_cast<DWORD>(SERVICE_RUNNING));
+
+    PostMessageW(main, WM_COMMAND, ids::Command3, 0);
+    AnswerForm7(ruvex, texts::ServicesToStop, shown, IDOK);
+    const std::wstring message = AnswerUninstallQuestions(ruvex, main, L"Hostile");
+    EXPECT_EQ(message.rfind(PartlyUninstalled(L"Hostile"), 0), 0u) << message;
+    EXPECT_NE(message.find(texts::RegistryRemovedPrefix + std::wstring(L"3") + texts::RegistryRemovedSuffix),
+              std::wstring::npos)
+        << message;
+    EXPECT_NE(message.find(texts::RegistryLeftPrefix + std::wstring(L"4") + texts::RegistryLeftSuffix),
+              std::wstring::npos)
+        << message;
+
+    // Gone: the own service, its key and program, the plain file and key, the link (its folder stays).
+    EXPECT_EQ(running.State(own), 0u);
+    HKEY left = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (TestServices::kServices + own).c_str(), 0, KEY_READ, &left),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, plainKey.c_str(), 0, KEY_READ, &left), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(Exists(app + L"\\RvxService.exe"));
+    EXPECT_FALSE(Exists(plain));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_TRUE(Exists(startup));
+    // Stayed: the service that was there before and the one that could not be stopped, with all of theirs;
+    // the system's value, the protected file, the other user's line.
+    EXPECT_EQ(running.State(before), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_EQ(running.State(stuck), static_cast<DWORD>(SERVICE_RUNNING));
+    auto valueExists = [](HKEY root, const std::wstring& key, const std::wstring& value) {
+        return RegGetValueW(root, key.c_str(), value.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    };
+    EXPECT_TRUE(valueExists(HKEY_LOCAL_MACHINE, TestServices::kServices + before + L"\\Parameters", L"Setting"));
+    EXPECT_TRUE(valueExists(HKEY_LOCAL_MACHINE, TestServices::kServices + stuck, L"Marker"));
+    EXPECT_TRUE(valueExists(HKEY_LOCAL_MACHINE, winlogon, own));
+    EXPECT_TRUE(valueExists(HKEY_CURRENT_USER, foreignKey, L"v"));
+    EXPECT_TRUE(Exists(inSystem));
+    EXPECT_EQ(ListItems(Control(main, ids::List1)), Lines{L"Hostile"});
+
+    // The backup, imported, gives the removed service's key back as it was, subkey and all.
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(ruvex.File(L"Hostile *.reg").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    Program reg(L"C:\\windows\\system32", L"reg.exe", L"import \"" + ruvex.File(found.cFileName) + L"\"");
+    ASSERT_TRUE(reg.WaitExit(60s));
+    EXPECT_EQ(ExportKey(services + own, exports / L"after.reg"), exported);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (TestServices::kServices + own).c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, (TestServices::kServices + own).c_str());
     CloseAndExpectExit(ruvex, main);
 }

@@ -1,5 +1,9 @@
 #include "support/TestKeys.h"
 
+#include <sddl.h>
+
+#include <vector>
+
 namespace testsupport {
 
 void DeleteTestKey(HKEY root, const std::wstring& key) {
@@ -12,6 +16,25 @@ void DeleteTestKey(HKEY root, const std::wstring& key) {
             break;
         }
     }
+}
+
+std::wstring CurrentUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return {};
+    }
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    wchar_t* text = nullptr;
+    std::wstring sid;
+    if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        sid = text;
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return sid;
 }
 
 } // namespace testsupport

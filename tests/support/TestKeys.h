@@ -10,5 +10,7 @@ namespace testsupport {
 
 // Deletes key with its subkeys, then each parent up to (not including) "Software" while it is empty.
 void DeleteTestKey(HKEY root, const std::wstring& key);
+// The SID of the user the test runs as ("S-1-5-21-..."), whose hive HKEY_CURRENT_USER is.
+std::wstring CurrentUserSid();
 
 } // namespace testsupport

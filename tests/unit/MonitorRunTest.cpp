@@ -212,3 +212,22 @@ TEST_F(MonitorRun, AnInspectionEndsAsItsFirstFaultSays) {
         }
     }
 }
+
+// A preparation made as another user: that user's HKEY_CURRENT_USER is not this one's, so none of it is compared.
+TEST_F(MonitorRun, AnInspectionAfterAnotherUsersPreparationLeavesTheUsersHiveOut) {
+    Prepared();
+    FileLines before = ReadAnsiLines(InData(runfiles::RegBefore));
+    ASSERT_TRUE(before.result);
+    ASSERT_FALSE(before.lines.empty());
+    ASSERT_EQ(before.lines[0].rfind(L"*U:", 0), 0u);
+    before.lines[0] = L"*U:S-1-5-21-1-2-3-1001";
+    ASSERT_TRUE(ReplaceFileLines(InData(runfiles::RegBefore), before.lines));
+    RegSetKeyValueW(HKEY_CURRENT_USER, (key + L"\\App").c_str(), L"v", REG_SZ, L"1", 4);
+    host.inputs = {L"App"};
+    RunResult inspected = RunInspection(request, host);
+    ASSERT_EQ(inspected.outcome, RunOutcome::Completed);
+    EXPECT_TRUE(inspected.otherUser);
+    for (const auto& line : ReadAllLines(data).lines) {
+        EXPECT_NE(line.front(), L'*') << testing::PrintToString(line);
+    }
+}

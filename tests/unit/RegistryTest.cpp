@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include "support/TestKeys.h"
+#include "base/safefile.h"
+#include "base/text.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/filepath.h"
 
 #include <gtest/gtest.h>
-#include <sddl.h>
 
 using namespace ruvex;
 
@@ -75,6 +76,129 @@ TEST(RegistryComparison, TheChurningKeysAreLeftOutWithAllBelowThem) {
     }
 }
 
+TEST(RegistryNames, ControlCharactersAndDelAndWhatTheCodePageLacksAreNotRecordable) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"plain", true}, {L"ﾃｽﾄ 値", true}, {L"tab\t", false}, {L"del\x7F", false}, {L"\u0100", false},
+    };
+    for (auto [name, recordable] : cases) {
+        EXPECT_EQ(IsRecordableRegistryName(name), recordable) << testing::PrintToString(std::wstring(name));
+    }
+}
+
+// The hive of HKEY_CURRENT_USER is the user's who ran the preparation: another user's is never compared.
+TEST(RegistryComparison, AnotherUsersHiveIsLeftOutAndTheRecordNamesWhoseHiveItIs) {
+    const std::wstring me = UserLine(CurrentUserSid());
+    const std::wstring hkcu = L"*K:HKEY_CURRENT_USER\\Software\\RvxNew";
+    const std::wstring hklm = L"*K:HKEY_LOCAL_MACHINE\\SOFTWARE\\RvxNew";
+    ASSERT_FALSE(CurrentUserSid().empty());
+    RegistryChanges same = CompareRegistry({me}, {me, hkcu, hklm});
+    EXPECT_EQ(same.lines, (Lines{me, hkcu, hklm}));
+    EXPECT_FALSE(same.otherUser);
+    RegistryChanges other = CompareRegistry({UserLine(L"S-1-5-21-1-2-3-1001")}, {me, hkcu, hklm});
+    EXPECT_EQ(other.lines, Lines{hklm});
+    EXPECT_TRUE(other.otherUser);
+    // A preparation made before the hive was named: taken as this user's, as before.
+    EXPECT_EQ(CompareRegistry({}, {me, hkcu}).lines, (Lines{me, hkcu}));
+    EXPECT_TRUE(IsCurrentUsersHive({hkcu, me}));
+    EXPECT_TRUE(IsCurrentUsersHive({hkcu}));
+    EXPECT_FALSE(IsCurrentUsersHive({UserLine(L"S-1-5-21-1-2-3-1001"), hkcu}));
+}
+
+// The snapshot itself leaves the churning keys out: Wine's own key is there under HKEY_CURRENT_USER\Software.
+TEST(RegistrySnapshotWalk, LeavesOutEveryChurningKeyAndStartsWithTheUser) {
+    HKEY wine = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine", 0, KEY_READ, &wine), ERROR_SUCCESS);
+    RegCloseKey(wine);
+    const std::vector<WatchedKey> software{{HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", L"Software"}};
+    const Lines lines = SnapshotRegistry(software, nullptr).lines;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], UserLine(CurrentUserSid()));
+    for (const auto& line : lines) {
+        auto entry = ParseRegistryLine(line);
+        EXPECT_FALSE(entry && IsChurningKey(entry->key)) << testing::PrintToString(line);
+    }
+}
+
+// The forms in which the service control manager finds a service's program.
+TEST(ServicePrograms, EveryImagePathFormAndTheProgramTheSystemWouldRun) {
+    const std::wstring windows = L"C:\\windows";
+    const std::pair<const wchar_t*, Lines> forms[] = {
+        {L"\"C:\\Program Files\\A\\s.exe\" -k x", {L"C:\\Program Files\\A\\s.exe"}},
+        {L"C:\\Program Files\\A\\s.exe -k",
+         {L"C:\\Program", L"C:\\Program Files\\A\\s.exe", L"C:\\Program Files\\A\\s.exe -k"}},
+        {L"%SystemRoot%\\System32\\svc.exe", {L"C:\\windows\\System32\\svc.exe"}},
+        {L"\\SystemRoot\\System32\\drivers\\x.sys", {L"C:\\windows\\System32\\drivers\\x.sys"}},
+        {L"System32\\drivers\\x.sys", {L"C:\\windows\\System32\\drivers\\x.sys"}},
+        {L"\\??\\D:\\Drivers\\x.sys", {L"D:\\Drivers\\x.sys"}},
+        {L"  \"D:\\x.exe\"", {L"D:\\x.exe"}},
+    };
+    for (const auto& [imagePath, candidates] : forms) {
+        EXPECT_EQ(ImagePathCandidates(imagePath, windows), candidates) << testing::PrintToString(imagePath);
+    }
+
+    testsupport::TempFolder root{L"svc"};
+    const std::wstring app = root / L"My App";
+    CreateDirectoryW(app.c_str(), nullptr);
+    for (const auto& file : {app + L"\\svc.exe", root / L"My.exe"}) {
+        ASSERT_TRUE(ReplaceFileContents(file, "x"));
+    }
+    auto recorded = [&](const std::wstring& path) { return TextEquals(path, app + L"\\svc.exe"); };
+    struct Case {
+        std::wstring imagePath;
+        DWORD type;
+        std::wstring name;
+        std::wstring program;
+    };
+    const Case cases[] = {
+        {L"\"" + app + L"\\svc.exe\" /run", SERVICE_WIN32_OWN_PROCESS, L"s", app + L"\\svc.exe"},
+        // Unquoted, the system would run My.exe, which is not the record's.
+        {app + L"\\svc.exe /run", SERVICE_WIN32_OWN_PROCESS, L"s", L""},
+        {L"C:\\windows\\system32\\svchost.exe -k netsvcs", SERVICE_WIN32_SHARE_PROCESS, L"s", L""},
+        {L"", SERVICE_KERNEL_DRIVER, L"rvxdrv", L""},
+    };
+    for (const auto& c : cases) {
+        RecordedService service;
+        service.name = c.name;
+        service.imagePath = c.imagePath;
+        service.type = c.type;
+        EXPECT_EQ(RecordedServiceProgram(service, windows, recorded), c.program) << testing::PrintToString(c.imagePath);
+    }
+    // A driver without an ImagePath runs its .sys of the system's drivers folder.
+    RecordedService driver;
+    driver.name = L"rvxdrv";
+    driver.type = SERVICE_KERNEL_DRIVER;
+    EXPECT_EQ(RecordedServiceProgram(driver, windows,
+                                     [](const std::wstring& path) {
+                                         return TextEquals(path, L"C:\\windows\\System32\\drivers\\rvxdrv.sys");
+                                     }),
+              L"C:\\windows\\System32\\drivers\\rvxdrv.sys");
+}
+
+TEST(SystemsOwnKeys, WhatARecordNamesInThemIsLeftBehindAndCounted) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", true},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\X", true},
+        {L"hkey_current_user\\software\\policies\\Vendor", true},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\exefile\\shell\\open\\command", true},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.exe2", false},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", false},
+    };
+    for (auto [key, own] : cases) {
+        EXPECT_EQ(IsSystemsOwnKey(key), own) << testing::PrintToString(std::wstring(key));
+    }
+    const wchar_t* winlogon = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+    const std::wstring name = testsupport::UniqueName(L"RvxShell");
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, winlogon, name.c_str(), REG_SZ, L"x", 4), ERROR_SUCCESS);
+    const RegistryEntry entry{L"HKEY_LOCAL_MACHINE\\" + std::wstring(winlogon), name, true};
+    RegistryRemoval removal = RemoveRegistryEntries({entry});
+    EXPECT_EQ(removal.removed, 0u);
+    EXPECT_EQ(removal.leftBehind, 1u);
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, winlogon, name.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(RegistryBackupText({entry}).empty()) << "what stays is not in the backup";
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, winlogon, name.c_str());
+}
+
 // A key of the test's own below HKEY_CURRENT_USER\Software, watched alone.
 class RegistryKeys : public ::testing::Test {
 protected:
@@ -124,11 +248,9 @@ TEST_F(RegistryKeys, TheSnapshotListsKeysAndValuesAndLeavesOutWhatARecordCannotH
     SetText(L"\\App\\Sub", L"\u0100", L"y");
     SetText(L"\\\u0101", L"v", L"z"); // a key a record cannot name: not entered
     RegistrySnapshot snapshot = SnapshotRegistry(watched, nullptr);
-    Lines expected{L"*K:" + full + L"\\App",
-                   L"*V:" + full + L"\\App\\\\",
-                   L"*V:" + full + L"\\App\\\\a\\b",
-                   L"*K:" + full + L"\\App\\Sub",
-                   L"*X:" + full + L"\\App\\Sub\\\\&#256;",
+    Lines expected{UserLine(CurrentUserSid()),    L"*K:" + full + L"\\App",
+                   L"*V:" + full + L"\\App\\\\",  L"*V:" + full + L"\\App\\\\a\\b",
+                   L"*K:" + full + L"\\App\\Sub", L"*X:" + full + L"\\App\\Sub\\\\&#256;",
                    L"*X:" + full + L"\\&#257;"};
     std::sort(snapshot.lines.begin(), snapshot.lines.end());
     std::sort(expected.begin(), expected.end());
@@ -159,16 +281,7 @@ TEST_F(RegistryKeys, RemovalTakesOnlyRecordedValuesAndEmptyKeysDeepestFirst) {
 TEST_F(RegistryKeys, ALinkIsNeitherFollowedByTheSnapshotNorByADeletion) {
     SetText(L"\\Victim", L"v", L"precious");
     SetText(L"\\Victim\\Inner", L"", L"precious");
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-    BYTE buffer[256];
-    DWORD size = 0;
-    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
-    CloseHandle(token);
-    wchar_t* sid = nullptr;
-    ASSERT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid));
-    const std::wstring target = L"\\Registry\\User\\" + std::wstring(sid) + L"\\" + name + L"\\Victim";
-    LocalFree(sid);
+    const std::wstring target = L"\\Registry\\User\\" + testsupport::CurrentUserSid() + L"\\" + name + L"\\Victim";
     Set(L"\\App", L"", REG_NONE, nullptr, 0);
     HKEY link = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (name + L"\\App\\Link").c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
@@ -209,6 +322,9 @@ TEST_F(RegistryKeys, SharedKeysAndWatchedKeysAreNeverDeletedAsKeys) {
           L"HKEY_LOCAL_MACHINE", L"HKEY_USERS\\.DEFAULT\\Software\\X"}) {
         EXPECT_FALSE(IsDeletableKey(key)) << key;
     }
+    // As Wine spells it, and as a record of it would.
+    EXPECT_FALSE(IsDeletableKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node"));
+    EXPECT_FALSE(IsDeletableKey(L"hkey_current_user\\software\\classes"));
     EXPECT_TRUE(IsDeletableKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.rvx"));
     EXPECT_TRUE(IsDeletableKey(full));
 }

@@ -74,12 +74,16 @@ TEST_F(Tidy, MissingFileCheckDropsDeletedFilesOnly) {
     Lines lines{gone, kept, L"[Foo]", gone, L"-[Fonts]", hidden, L"", kept, absent, L"[Bar]", gone, dir.path()};
     lines.insert(lines.end(), unjudged.begin(), unjudged.end());
     lines.insert(lines.end(), registry.begin(), registry.end());
+    // Another user's hive cannot be looked at from here: its lines stay.
+    const Lines otherUser{L"[Other]", L"*K:HKEY_CURRENT_USER\\Software\\RvxNoSuchKey", L"*U:S-1-5-21-1-2-3-1001"};
+    lines.insert(lines.end(), otherUser.begin(), otherUser.end());
     Write(lines);
     ASSERT_TRUE(Killed(dir.path(), host));
     // A drive that is away keeps its lines; headers and win.ini lines always stay.
     Lines expected{kept, L"[Foo]", L"-[Fonts]", hidden, kept, absent, L"[Bar]"};
     unjudged.insert(unjudged.end(), {software, registry[3], registry[4]});
     expected.insert(expected.end(), unjudged.begin(), unjudged.end());
+    expected.insert(expected.end(), otherUser.begin(), otherUser.end());
     EXPECT_EQ(Read(), expected);
     EXPECT_TRUE(FolderExists(dir.path()));
     EXPECT_EQ(host.labels, Lines{L"削除されたファイルがないか調べています、しばらくお待ちください。"});

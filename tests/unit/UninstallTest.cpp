@@ -1,4 +1,5 @@
 #include "uninstaller/manage/uninstall.h"
+#include "uninstaller/manage/deletion.h"
 
 #include "ScriptedHost.h"
 #include "base/codec.h"
@@ -7,6 +8,7 @@
 #include "support/TestKeys.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/filepath.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ protected:
     }
     UninstallRequest Request(const std::wstring& name, const Lines& files, const Lines& sections = {},
                              bool protect = false) {
-        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}};
+        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}, {}, {}};
     }
     void WriteDatabase(const Lines& lines) { ASSERT_TRUE(WriteAllLines(data, lines, EmptyLines::Keep)); }
     Lines ReadDatabase() { return ReadAllLines(data).lines; }
@@ -134,6 +136,20 @@ TEST(Protection, SystemFolderByPlainPrefixAndExesDirectlyInTheWindowsFolder) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsProtected(c.path, L"C:\\WINDOWS", {L"C:\\WINDOWS\\SYSTEM", L"C:\\WINDOWS\\SYSWOW64"}), c.kept)
             << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
+TEST(Protection, AnAdministrativeShareIsItsDrive) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"\\\\host\\C$\\Windows\\System32\\x.dll", L"C:\\Windows\\System32\\x.dll"},
+        {L"\\\\127.0.0.1\\d$", L"d:\\"},
+        {L"\\\\host\\share\\x", L"\\\\host\\share\\x"},
+        {L"\\\\host\\C$x\\y", L"\\\\host\\C$x\\y"},
+        {L"\\\\host\\1$\\y", L"\\\\host\\1$\\y"},
+        {L"C:\\x", L"C:\\x"},
+    };
+    for (auto [path, drive] : cases) {
+        EXPECT_EQ(AsLocalDrive(path), drive);
     }
 }
 
@@ -261,6 +277,41 @@ TEST_F(Uninstall, AFileThatCannotBeDeletedIsLeftBehindAndItsFolderStays) {
     EXPECT_EQ(host.messages, Lines{std::wstring(L"Soft") + kPartial});
 }
 
+// A file changed since it was recorded goes only when the user says so; the question lists exactly those.
+TEST_F(Uninstall, AChangedFileIsKeptDeletedOrCancelsTheWholeUninstallAsTheUserAnswers) {
+    struct Case {
+        ChangedFilesAnswer answer;
+        UninstallOutcome outcome;
+        bool editedStays, otherStays;
+    };
+    for (const Case& c : {Case{ChangedFilesAnswer::KeepThem, UninstallOutcome::LeftBehind, true, false},
+                          Case{ChangedFilesAnswer::DeleteThem, UninstallOutcome::Uninstalled, false, false},
+                          Case{ChangedFilesAnswer::Cancel, UninstallOutcome::Cancelled, true, true}}) {
+        ScriptedHost asked;
+        const std::wstring edited = File(root / L"App\\template.dot"), other = File(root / L"App\\app.exe");
+        UninstallRequest request = Request(L"Soft", {edited, other, root / L"App\\unprinted.txt"}, {L"[Soft]"});
+        request.fingerprints = FingerprintLines({edited, other});
+        ASSERT_TRUE(ReplaceFileContents(edited, "the user's own text"));
+        WriteDatabase({L"[Soft]", L"-[Soft]", edited, other});
+        asked.changedAnswer = c.answer;
+        EXPECT_EQ(UninstallSoftware(request, asked), c.outcome);
+        EXPECT_EQ(asked.changedAsked, std::vector<Lines>{Lines{edited}});
+        EXPECT_EQ(FileExists(edited), c.editedStays);
+        EXPECT_EQ(FileExists(other), c.otherStays);
+        if (c.answer == ChangedFilesAnswer::Cancel) {
+            EXPECT_TRUE(asked.messages.empty());
+            EXPECT_EQ(ReadFileLines(winIni).lines, winIniLines);
+        } else if (c.answer == ChangedFilesAnswer::KeepThem) {
+            EXPECT_EQ(asked.messages,
+                      Lines{std::wstring(L"Soft") + kPartial + L"\n\r変更されていたﾌｧｲﾙ 1 個を残しました。"});
+            EXPECT_EQ(ReadDatabase(), (Lines{L"[Soft]", L"-[Soft]", edited, other})); // the record stays
+        } else {
+            EXPECT_EQ(asked.messages, Lines{L"Soft を削除しました。"});
+        }
+        ASSERT_TRUE(ReplaceFileLines(winIni, winIniLines));
+    }
+}
+
 TEST_F(Uninstall, ADatabaseThatCannotBeReadOrRewrittenIsNamedBeforeAnythingIsDeleted) {
     std::wstring file = File(root / L"P\\p.txt");
     const std::wstring path = DatabasePath(data);
@@ -316,6 +367,31 @@ TEST_F(Uninstall, WithoutItsRegistryBackupNothingIsDeletedAndWithItTheRegistryEn
     EXPECT_EQ(host.messages[0].find(done + data + L"\\Soft "), 0u) << host.messages[0];
     EXPECT_TRUE(FileExists(host.messages[0].substr(done.size())));
     testsupport::DeleteTestKey(HKEY_CURRENT_USER, key);
+}
+
+// P: is a second letter for C: (made by the test set-up, as SUBST makes one); a kept folder comes in its 8.3
+// form. The rules hold for what each path is.
+TEST_F(Uninstall, ProtectionAndKeptFoldersHoldForEverySpellingOfAPath) {
+    auto throughP = [](const std::wstring& path) { return L"P:" + path.substr(2); };
+    ASSERT_EQ(GetFileAttributesW(throughP(root.path()).c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY)
+        << "no P: for C:";
+    const std::wstring inSystem = File(system + L"\\x.dll");
+    const std::wstring startup = root / L"Startup Folder";
+    const std::wstring link = File(startup + L"\\only.lnk");
+    const std::wstring plain = File(root / L"App\\a.txt");
+    wchar_t shortForm[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(startup.c_str(), shortForm, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortForm), startup);
+    const Lines files{throughP(inSystem), throughP(link), throughP(plain)};
+    WriteDatabase({L"[Soft]", files[0], files[1], files[2]});
+    UninstallRequest request = Request(L"Soft", files, {}, true);
+    request.keptFolders = {shortForm};
+    EXPECT_EQ(UninstallSoftware(request, host), UninstallOutcome::LeftBehind);
+    EXPECT_TRUE(FileExists(inSystem));
+    EXPECT_FALSE(FileExists(link));
+    EXPECT_EQ(GetFileAttributesW(startup.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(FileExists(plain));
+    EXPECT_EQ(GetFileAttributesW((root / L"App").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(Uninstall, AWinIniThatCannotBeRewrittenKeepsTheRecordAndGivesThePartialMessage) {

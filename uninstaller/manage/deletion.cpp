@@ -3,6 +3,7 @@
 #include "base/handles.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "uninstaller/manage/quarantine.h"
 
 #include <windows.h>
 
@@ -44,17 +45,41 @@ Deletion DeletionGate::Delete(const std::wstring& path) {
         return Deletion::Protected;
     }
     FileHandle file = OpenForDeletion(path, false);
-    return file && DeleteByHandle(file.get(), path, false) ? Deletion::Deleted : Deletion::Refused;
+    if (!file) {
+        return Deletion::Refused;
+    }
+    // The spelling passed; what the handle is must pass too (P:\ for C:\, an administrative share, 8.3).
+    if (protect_) {
+        const std::wstring identity = IdentityPath(file.get());
+        if (identity.empty() || protect_(identity)) {
+            return identity.empty() ? Deletion::Unreadable : Deletion::Protected;
+        }
+    }
+    if (quarantine_) {
+        // Deleting is the last resort: the checked handle moves the file into the quarantine instead.
+        return IsHandleOf(file.get(), path, false) && quarantine_->MoveIn(file.get(), path) ? Deletion::Deleted
+                                                                                            : Deletion::Refused;
+    }
+    return DeleteByHandle(file.get(), path, false) ? Deletion::Deleted : Deletion::Refused;
 }
 
 bool DeletionGate::RemoveEmptyFolder(const std::wstring& folder) {
     // A bare drive ("C:") would name the current folder of that drive, a root is no software's.
-    if (!IsFullFilePath(folder) || !LinkFree(folder)) {
+    if (!IsFullFilePath(folder) || (keep_ && keep_(folder)) || !LinkFree(folder)) {
         return false;
     }
     FileHandle handle = OpenForDeletion(folder, true);
+    if (!handle) {
+        return false;
+    }
+    if (keep_) {
+        const std::wstring identity = IdentityPath(handle.get());
+        if (identity.empty() || keep_(identity)) {
+            return false;
+        }
+    }
     // The system refuses the deletion of a folder that is not empty.
-    return handle && DeleteByHandle(handle.get(), folder, true);
+    return DeleteByHandle(handle.get(), folder, true);
 }
 
 } // namespace ruvex

@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "resources/RuvexTexts.h"
+#include "uninstaller/manage/deletion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,34 @@ constexpr const wchar_t* kSharedKeys[] = {
     L"HKEY_CURRENT_USER\\Software\\Microsoft",
     L"HKEY_CURRENT_USER\\Software\\Classes",
     L"HKEY_CURRENT_USER\\Software\\WOW6432Node",
+};
+
+// The system's own keys: no installer adds to them, and what a record names there (a hand-edited or
+// restored record, another program busy while an installation was watched) is never deleted. The shell's
+// start-up (Winlogon's Shell and Userinit), the policies, the shell folders, and the shell's registrations
+// of programs, links and scripts, which every program runs through.
+constexpr const wchar_t* kSystemsOwnKeys[] = {
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Policies",
+    L"HKEY_CURRENT_USER\\Software\\Policies",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Policies",
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\exefile",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.exe",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\comfile",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.com",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\batfile",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.bat",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\cmdfile",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.cmd",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\lnkfile",
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.lnk",
 };
 
 // The service a key stands for: its name when the key lies right below the services key.
@@ -202,6 +231,67 @@ struct KeyGroup {
     std::vector<std::wstring> values;
 };
 
+// A key with all its values and, depth first, all its subkeys, as Registry Editor writes them; a link below
+// is neither written nor entered.
+void ExportTree(HKEY key, const std::wstring& path, std::wstring& text) {
+    text += L"[" + path + L"]\r\n";
+    std::vector<wchar_t> name(16384);
+    for (DWORD i = 0;; ++i) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (RegEnumValueW(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        const std::wstring value(name.data(), length);
+        if (auto data = QueryValue(key, value)) {
+            text += RegFileValue(value, *data) + L"\r\n";
+        }
+    }
+    text += L"\r\n";
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (RegEnumKeyExW(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        subkeys.emplace_back(name.data(), length);
+    }
+    for (const auto& subkey : subkeys) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExW(key, subkey.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | KEY_WOW64_64KEY, &opened) !=
+            ERROR_SUCCESS) {
+            continue;
+        }
+        OpenedKey child(opened);
+        if (!IsLinkKey(child.get())) {
+            ExportTree(child.get(), path + L"\\" + subkey, text);
+        }
+    }
+}
+
+std::wstring StringData(const std::optional<RegistryValue>& value) {
+    if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ) || value->data.size() % 2 != 0) {
+        return {};
+    }
+    std::wstring text(value->data.size() / 2, L'\0');
+    std::memcpy(text.data(), value->data.data(), value->data.size());
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
+
+bool HasExtension(const std::wstring& path) {
+    return FileNamePart(path).find(L'.') != std::wstring::npos;
+}
+
+std::wstring Expanded(const std::wstring& text) {
+    DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    std::wstring out(n, L'\0');
+    if (n == 0 || ExpandEnvironmentStringsW(text.c_str(), out.data(), n) != n) {
+        return text;
+    }
+    out.resize(n - 1);
+    return out;
+}
+
 } // namespace
 
 std::optional<RegistryValue> ReadRegistryValue(const RegistryEntry& entry) {
@@ -209,6 +299,9 @@ std::optional<RegistryValue> ReadRegistryValue(const RegistryEntry& entry) {
     return opening.key ? QueryValue(opening.key.get(), entry.value) : std::nullopt;
 }
 std::wstring DescribeRegistryLine(const std::wstring& line) {
+    if (auto sid = ParseUserLine(line)) {
+        return texts::RegistryUserLine + *sid;
+    }
     auto entry = ParseRegistryLine(line);
     if (!entry) {
         return line;
@@ -225,9 +318,17 @@ std::wstring DescribeRegistryLine(const std::wstring& line) {
     return text + L"  " + TypeName(value->type) + L"  " + DataText(*value);
 }
 
-std::string RegistryBackupText(const std::vector<RegistryEntry>& entries) {
+std::string RegistryBackupText(const std::vector<RegistryEntry>& entries,
+                               const std::vector<RecordedService>& services) {
+    auto inService = [&](const std::wstring& key) {
+        return std::any_of(services.begin(), services.end(),
+                           [&](const RecordedService& service) { return IsKeyWithin(key, service.key); });
+    };
     std::map<std::wstring, KeyGroup> groups; // by the key without case: parents come before their keys
     for (const auto& entry : entries) {
+        if (inService(entry.key) || IsSystemsOwnKey(entry.key)) {
+            continue; // written whole below; or never deleted
+        }
         KeyGroup& group = groups[ToUpper(entry.key)];
         group.key = entry.key;
         if (entry.isValue) {
@@ -254,6 +355,11 @@ std::string RegistryBackupText(const std::vector<RegistryEntry>& entries) {
             text += block + L"\r\n";
         }
     }
+    for (const auto& service : services) {
+        if (KeyOpening opening = OpenRecordedKey(service.key, KEY_READ); opening.key) {
+            ExportTree(opening.key.get(), service.key, text);
+        }
+    }
     if (text.empty()) {
         return {};
     }
@@ -276,6 +382,90 @@ std::wstring RegistryBackupPath(const std::wstring& dataFolder, const std::wstri
     return dataFolder + L"\\" + safe + stamp;
 }
 
+std::vector<RecordedService> RecordedServices(const std::vector<RegistryEntry>& entries) {
+    std::vector<RecordedService> services;
+    for (const auto& entry : entries) {
+        const std::wstring name = entry.isValue ? std::wstring() : ServiceName(entry.key);
+        KeyOpening opening;
+        if (name.empty() || !(opening = OpenRecordedKey(entry.key, KEY_QUERY_VALUE)).key) {
+            continue;
+        }
+        RecordedService service;
+        service.name = name;
+        service.key = entry.key;
+        service.displayName = StringData(QueryValue(opening.key.get(), L"DisplayName"));
+        if (service.displayName.empty()) {
+            service.displayName = name;
+        }
+        service.imagePath = StringData(QueryValue(opening.key.get(), L"ImagePath"));
+        if (auto type = QueryValue(opening.key.get(), L"Type"); type && type->data.size() == 4) {
+            std::memcpy(&service.type, type->data.data(), 4);
+        }
+        services.push_back(std::move(service));
+    }
+    return services;
+}
+
+std::vector<std::wstring> ImagePathCandidates(const std::wstring& imagePath, const std::wstring& windowsFolder) {
+    std::wstring text = imagePath;
+    text.erase(0, std::min(text.find_first_not_of(L' '), text.size()));
+    text.erase(std::min(text.find_last_not_of(L' ') + 1, text.size()));
+    std::vector<std::wstring> raw;
+    if (FirstChar(text) == L'"') {
+        raw.push_back(text.substr(1, text.find(L'"', 1) - 1));
+    } else {
+        for (std::size_t blank = text.find(L' '); blank != std::wstring::npos; blank = text.find(L' ', blank + 1)) {
+            raw.push_back(text.substr(0, blank));
+        }
+        raw.push_back(text);
+    }
+    std::vector<std::wstring> candidates;
+    for (auto& path : raw) {
+        path = Expanded(path);
+        if (path.starts_with(L"\\??\\") || path.starts_with(L"\\\\?\\")) {
+            path.erase(0, 4);
+        } else if (TextBeginsWith(path, L"\\SystemRoot\\")) {
+            path = JoinPath(windowsFolder, std::wstring_view(path).substr(12));
+        } else if (FirstChar(path) == L'\\' && !path.starts_with(L"\\\\")) {
+            path = JoinPath(DriveRoot(windowsFolder), std::wstring_view(path).substr(1));
+        } else if (DriveRoot(path).empty()) {
+            path = JoinPath(windowsFolder, path);
+        }
+        if (!path.empty() && IsFullFilePath(path)) {
+            candidates.push_back(path);
+        }
+    }
+    return candidates;
+}
+
+std::wstring RecordedServiceProgram(const RecordedService& service, const std::wstring& windowsFolder,
+                                    const std::function<bool(const std::wstring&)>& isRecorded) {
+    std::vector<std::wstring> candidates = ImagePathCandidates(service.imagePath, windowsFolder);
+    if (service.imagePath.empty() && (service.type & (SERVICE_KERNEL_DRIVER | SERVICE_FILE_SYSTEM_DRIVER)) != 0) {
+        candidates.push_back(windowsFolder + L"\\System32\\drivers\\" + service.name + L".sys");
+    }
+    for (const auto& candidate : candidates) {
+        // As the system runs it: a name without an extension is tried as it is, then as an .exe.
+        for (const std::wstring& file : {candidate, HasExtension(candidate) ? std::wstring() : candidate + L".exe"}) {
+            if (file.empty()) {
+                continue;
+            }
+            if (isRecorded(file) || isRecorded(LongForm(file))) {
+                return file;
+            }
+            if (FileExists(file)) {
+                return {}; // the system runs this file, which is not the record's
+            }
+        }
+    }
+    return {};
+}
+
+bool IsSystemsOwnKey(const std::wstring& key) {
+    return std::any_of(std::begin(kSystemsOwnKeys), std::end(kSystemsOwnKeys),
+                       [&](const wchar_t* own) { return IsKeyWithin(key, own); });
+}
+
 bool IsDeletableKey(const std::wstring& key) {
     bool below = std::any_of(WatchedKeys().begin(), WatchedKeys().end(), [&](const WatchedKey& watched) {
         const std::wstring top = WatchedPath(watched);
@@ -285,26 +475,24 @@ bool IsDeletableKey(const std::wstring& key) {
                                  [&](const wchar_t* shared) { return TextEquals(key, shared); });
 }
 
-RegistryRemoval RemoveRegistryEntries(const std::vector<RegistryEntry>& entries) {
+RegistryRemoval RemoveRegistryEntries(const std::vector<RegistryEntry>& entries,
+                                      const std::vector<RecordedService>& services,
+                                      const std::vector<std::wstring>& kept) {
     RegistryRemoval removal;
     // A service the manager could not remove keeps its key and everything of it in the record untouched:
     // nothing is deleted under a service that may run.
-    std::vector<std::wstring> keptServices;
-    for (const auto& entry : entries) {
-        const std::wstring name = entry.isValue ? std::wstring() : ServiceName(entry.key);
-        if (name.empty() || !OpenRecordedKey(entry.key, KEY_QUERY_VALUE).key) {
-            continue;
-        }
-        switch (RemoveService(name)) {
+    std::vector<std::wstring> keptServices = kept;
+    for (const auto& service : services) {
+        switch (RemoveService(service.name)) {
         case ServiceRemoval::NotAService:
             break;
         case ServiceRemoval::Removed:
-            if (!OpenRecordedKey(entry.key, KEY_QUERY_VALUE).key) {
+            if (!OpenRecordedKey(service.key, KEY_QUERY_VALUE).key) {
                 ++removal.removed;
             }
             break;
         case ServiceRemoval::Failed:
-            keptServices.push_back(entry.key);
+            keptServices.push_back(service.key);
             break;
         }
     }
@@ -314,6 +502,10 @@ RegistryRemoval RemoveRegistryEntries(const std::vector<RegistryEntry>& entries)
     };
     std::vector<std::wstring> keys;
     for (const auto& entry : entries) {
+        if (IsSystemsOwnKey(entry.key)) {
+            ++removal.leftBehind; // the system's: never deleted, whatever the record says
+            continue;
+        }
         if (!entry.isValue) {
             keys.push_back(entry.key);
             continue;

@@ -6,8 +6,12 @@
 #include "uninstaller/manage/records.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/manage/quarantine.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <windows.h>
+
+#include <unordered_set>
 
 namespace ruvex {
 
@@ -38,9 +42,16 @@ std::vector<std::wstring> WithFilesReleased(const std::vector<std::wstring>& lin
             continue;
         }
         edited = true;
+        // A released file's fingerprint goes with it; those of the kept files stay.
+        std::unordered_set<std::wstring> keptKeys;
+        for (const auto& file : kept) {
+            keptKeys.insert(ToUpper(file));
+        }
         std::size_t end = k + 1;
         while (end < lines.size() && !IsHeaderLine(lines[end])) {
-            if (IsWinIniLine(lines[end]) || IsRegistryLine(lines[end])) {
+            auto print = ParseFingerprintLine(lines[end]);
+            if (print ? keptKeys.count(ToUpper(print->path)) != 0
+                      : IsWinIniLine(lines[end]) || IsRegistryLine(lines[end]) || IsFingerprintLine(lines[end])) {
                 out.push_back(lines[end]);
             }
             ++end;
@@ -69,8 +80,13 @@ FileResult AddRelatedFiles(const std::wstring& dataFolder, const std::wstring& n
     if (!UnrecordableFiles(files).empty()) {
         return FileResult::Failed(ERROR_NO_UNICODE_TRANSLATION);
     }
+    // Each file with its fingerprint as it is now: an uninstall later keeps it if the user changes it.
+    std::vector<std::wstring> added = files;
+    for (auto& line : FingerprintLines(files)) {
+        added.push_back(std::move(line));
+    }
     return RewriteDatabase(dataFolder,
-                           [&](std::vector<std::wstring> lines) { return WithFilesAdded(lines, name, files); });
+                           [&](std::vector<std::wstring> lines) { return WithFilesAdded(lines, name, added); });
 }
 
 FileResult ReleaseRelatedFiles(const std::wstring& dataFolder, const std::wstring& name,
@@ -79,14 +95,37 @@ FileResult ReleaseRelatedFiles(const std::wstring& dataFolder, const std::wstrin
                            [&](std::vector<std::wstring> lines) { return WithFilesReleased(lines, name, kept); });
 }
 
-DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files) {
+DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files,
+                                  const KeepDeleted* keep) {
     DeleteOutcome outcome;
     // The missing-file check that follows must be able to drop the deleted files' lines.
     if (outcome.database = CheckDatabaseRewritable(dataFolder); !outcome.database) {
         return outcome;
     }
+    std::unique_ptr<Quarantine> quarantine;
+    if (keep) {
+        if (quarantine = Quarantine::Begin(dataFolder, keep->name, outcome.database); !quarantine) {
+            return outcome;
+        }
+        std::unordered_set<std::wstring> chosen;
+        std::vector<std::wstring> record{HeaderFor(keep->name)};
+        for (const auto& file : files) {
+            chosen.insert(ToUpper(file));
+            record.push_back(file);
+        }
+        for (const auto& line : keep->fingerprints) {
+            if (auto print = ParseFingerprintLine(line); print && chosen.count(ToUpper(print->path)) != 0) {
+                record.push_back(line);
+            }
+        }
+        if (!(outcome.database = quarantine->Keep(L"record.dat", JoinLines(record))) ||
+            !(outcome.database = quarantine->Announce(files))) {
+            (void)DestroyKeptRun(ReadKeptRun(quarantine->Folder()));
+            return outcome;
+        }
+    }
     outcome.count = static_cast<int>(files.size());
-    DeletionGate gate;
+    DeletionGate gate({}, {}, quarantine.get());
     for (const auto& file : files) {
         switch (gate.Delete(file)) {
         case Deletion::Deleted:

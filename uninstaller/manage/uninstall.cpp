@@ -7,12 +7,16 @@
 #include "base/path.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/manage/quarantine.h"
 #include "uninstaller/manage/registrydelete.h"
+#include "uninstaller/manage/undo.h"
 #include "uninstaller/monitor/failure.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace ruvex {
 
@@ -29,19 +33,33 @@ std::wstring FolderKey(std::wstring folder) {
     return ToUpper(folder);
 }
 
-// Only empty folders go, and only through the gate: never a link, never a drive, never a folder of the
-// system's own or the user's, which an installer only put a file into.
-void RemoveFolders(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& keptFolders,
-                   DeletionGate& gate) {
-    std::unordered_set<std::wstring> kept;
+// The rule of the folders of the system's own and the user's, which an installer only put a file into: never
+// removed, whatever spelling reaches them. Each is known by its spelling and by its long form (the temporary
+// folder often comes as an 8.3 form); the gate asks the rule of the folder's final path too.
+DeletionGate::Rule KeptFolderRule(const std::vector<std::wstring>& keptFolders) {
+    auto kept = std::make_shared<std::unordered_set<std::wstring>>();
     for (const auto& folder : keptFolders) {
-        kept.insert(FolderKey(folder));
+        kept->insert(FolderKey(folder));
+        kept->insert(FolderKey(LongForm(folder)));
     }
-    for (const auto& folder : folders) {
-        if (kept.count(FolderKey(folder)) == 0) {
-            gate.RemoveEmptyFolder(folder);
-        }
+    return [kept](const std::wstring& folder) { return kept->count(FolderKey(folder)) != 0; };
+}
+
+// The option "安全性を高める", asked of the recorded spelling and of what the file is: the folders are taken
+// as given and in their long form.
+DeletionGate::Rule ProtectionRule(const UninstallRequest& request) {
+    if (!request.protect) {
+        return {};
     }
+    std::vector<std::wstring> system = request.systemFolders;
+    for (const auto& folder : request.systemFolders) {
+        system.push_back(LongForm(folder));
+    }
+    const std::wstring windows = request.windowsFolder;
+    const std::wstring longWindows = LongForm(windows);
+    return [system, windows, longWindows](const std::wstring& path) {
+        return IsProtected(path, windows, system) || IsProtected(path, longWindows, system);
+    };
 }
 
 // Each section through win.tmp in the data folder; win.ini is replaced only by a complete copy, through the
@@ -80,17 +98,56 @@ bool RemoveWinIniSections(const UninstallRequest& request, RunHost& host) {
     return true;
 }
 
-// The registry entries the record names, read as it stands; a line not of the form is never acted on.
-std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& lines, bool& malformed) {
+// The registry entries the record names, read as it stands; a line not of the form is never acted on. The
+// HKEY_CURRENT_USER lines of a record made by another user name that user's hive, not this one's: left behind.
+std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& lines, std::size_t& heldBack) {
+    const bool ownHive = IsCurrentUsersHive(lines);
     std::vector<RegistryEntry> entries;
     for (const auto& line : lines) {
-        if (auto entry = ParseRegistryLine(line)) {
+        if (ParseUserLine(line)) {
+            continue;
+        }
+        auto entry = ParseRegistryLine(line);
+        if (entry && (ownHive || !IsCurrentUserKey(entry->key))) {
             entries.push_back(std::move(*entry));
         } else {
-            malformed = true;
+            ++heldBack;
         }
     }
     return entries;
+}
+
+// The run that keeps what the uninstall removes: the record, the win.ini sections and the registry backup as
+// they stand, and the manifest lines of every file, all before the first file moves.
+std::unique_ptr<Quarantine> BeginKeptRun(const UninstallRequest& request, const std::vector<std::wstring>& files,
+                                         std::string_view registryBackup, RunHost& host) {
+    FileResult result;
+    std::unique_ptr<Quarantine> run = Quarantine::Begin(request.dataFolder, request.name, result);
+    if (run) {
+        std::vector<std::wstring> record;
+        FileLines table = ReadAllLines(request.dataFolder);
+        const std::wstring header = HeaderFor(request.name);
+        auto first = std::find_if(table.lines.begin(), table.lines.end(),
+                                  [&](const auto& line) { return TextEquals(line, header); });
+        if (first != table.lines.end()) {
+            auto end = std::find_if(first + 1, table.lines.end(), [](const auto& line) { return IsHeaderLine(line); });
+            record.assign(first, end);
+        }
+        const std::wstring winIni = request.windowsFolder + L"\\win.ini";
+        std::vector<std::wstring> sections = WinIniSectionLines(ReadAnsiLines(winIni).lines, request.sections);
+        if (!(result = run->Keep(L"record.dat", JoinLines(record))) ||
+            (!sections.empty() && !(result = run->Keep(L"winini.dat", JoinLines(sections)))) ||
+            (!registryBackup.empty() && !(result = run->Keep(L"registry.reg", registryBackup))) ||
+            !(result = run->Announce(files))) {
+            (void)DestroyKeptRun(ReadKeptRun(run->Folder()));
+            run.reset();
+        }
+    }
+    if (!run) {
+        host.Message(FileFailureText(result) + L"\r\n" + texts::QuarantineFailed, texts::BoxTitle,
+                     MessageKind::Critical);
+    }
+    return run;
 }
 
 void RemoveRecord(const UninstallRequest& request, RunHost& host) {
@@ -185,11 +242,36 @@ std::wstring RegistryMessage(std::size_t removed, std::size_t left, const std::w
     return text;
 }
 
-std::wstring UninstallMessage(const std::wstring& name, bool leftBehind) {
+std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::size_t changedKept) {
     if (!leftBehind) {
         return name + texts::UninstalledSuffix;
     }
-    return name + texts::PartlyUninstalledSuffix + L"\n\r\n\r" + texts::LeftBehindReason;
+    std::wstring text = name + texts::PartlyUninstalledSuffix + L"\n\r\n\r" + texts::LeftBehindReason;
+    if (changedKept > 0) {
+        text +=
+            L"\n\r" + std::wstring(texts::ChangedKeptPrefix) + std::to_wstring(changedKept) + texts::ChangedKeptSuffix;
+    }
+    return text;
+}
+
+std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
+    std::size_t ignored = 0;
+    std::unordered_set<std::wstring> files;
+    for (const auto& file : request.files) {
+        files.insert(ToUpper(file));
+    }
+    const DeletionGate::Rule protect = ProtectionRule(request);
+    auto isRecorded = [&](const std::wstring& path) {
+        return files.count(ToUpper(path)) != 0 && !(protect && protect(path));
+    };
+    std::vector<RecordedService> services;
+    for (auto& service : RecordedServices(RegistryEntries(request.registry, ignored))) {
+        service.program = RecordedServiceProgram(service, request.windowsFolder, isRecorded);
+        if (!service.program.empty()) {
+            services.push_back(std::move(service));
+        }
+    }
+    return services;
 }
 
 UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& host) {
@@ -198,15 +280,60 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         ReportFailure(host, database);
         return UninstallOutcome::NotStarted;
     }
+    // A file changed since it was recorded holds the user's work: it goes only when the user says so.
+    std::unordered_set<std::wstring> kept;
+    if (std::vector<std::wstring> changed = ChangedSinceRecorded(request.files, request.fingerprints);
+        !changed.empty()) {
+        host.ShowWaitWindow(false);
+        switch (host.AskChangedFiles(changed)) {
+        case ChangedFilesAnswer::Cancel:
+            return UninstallOutcome::Cancelled;
+        case ChangedFilesAnswer::KeepThem:
+            for (const auto& file : changed) {
+                kept.insert(ToUpper(file));
+            }
+            break;
+        case ChangedFilesAnswer::DeleteThem:
+            break;
+        }
+    }
     // What is about to go from the registry is saved first: without the backup nothing is deleted.
-    bool leftBehind = false;
-    const std::vector<RegistryEntry> entries = RegistryEntries(request.registry, leftBehind);
+    std::size_t heldBack = 0;
+    const std::vector<RegistryEntry> entries = RegistryEntries(request.registry, heldBack);
+    bool leftBehind = !kept.empty();
+    // The record's own services as they stand now, of those the user accepted; one that became the record's
+    // since it was shown is not stopped, and nothing of it is deleted.
+    std::vector<RecordedService> services;
+    std::vector<std::wstring> keptServices;
+    for (auto& service : ServicesToRemove(request)) {
+        const bool accepted = std::any_of(request.services.begin(), request.services.end(), [&](const auto& shown) {
+            return TextEquals(shown.key, service.key) && TextEquals(shown.program, service.program);
+        });
+        if (accepted) {
+            services.push_back(std::move(service));
+        } else {
+            keptServices.push_back(service.key);
+        }
+    }
     std::wstring backup;
-    if (std::string text = RegistryBackupText(entries); !text.empty()) {
+    const std::string text = RegistryBackupText(entries, services);
+    if (!text.empty()) {
         backup = RegistryBackupPath(request.dataFolder, request.name);
         if (FileResult written = ReplaceFileContents(backup, text); !written) {
             host.Message(FileFailureText(written, backup) + L"\r\n" + texts::RegistryBackupFailed, texts::BoxTitle,
                          MessageKind::Critical);
+            return UninstallOutcome::NotStarted;
+        }
+    }
+    std::unique_ptr<Quarantine> quarantine;
+    if (request.keep) {
+        std::vector<std::wstring> going;
+        for (const auto& file : request.files) {
+            if (kept.count(ToUpper(file)) == 0) {
+                going.push_back(file);
+            }
+        }
+        if (quarantine = BeginKeptRun(request, going, text, host); !quarantine) {
             return UninstallOutcome::NotStarted;
         }
     }
@@ -216,23 +343,25 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     RegistryRemoval registry;
     if (!entries.empty()) {
         host.SetWaitLabel(texts::DeletingRegistry);
-        registry = RemoveRegistryEntries(entries);
-        leftBehind = leftBehind || registry.leftBehind > 0;
+        registry = RemoveRegistryEntries(entries, services, keptServices);
     }
+    registry.leftBehind += heldBack;
+    leftBehind = leftBehind || registry.leftBehind > 0;
     host.SetWaitLabel(std::wstring(texts::DeletingFiles) + texts::PleaseWait);
     const std::size_t count = request.files.size();
     if (count > 1) {
         host.SetProgressMax(static_cast<double>(count - 1));
     }
     FolderTable folders;
-    DeletionGate gate([&](const std::wstring& path) {
-        return request.protect && IsProtected(path, request.windowsFolder, request.systemFolders);
-    });
+    DeletionGate gate(ProtectionRule(request), KeptFolderRule(request.keptFolders), quarantine.get());
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 20 == 0) {
             host.SetProgressPos(ProgressBar::Wait, static_cast<double>(i));
         }
         const std::wstring& path = request.files[i];
+        if (!kept.empty() && kept.count(ToUpper(path)) != 0) {
+            continue;
+        }
         switch (gate.Delete(path)) {
         case Deletion::Gone:
         case Deletion::Folder:
@@ -250,7 +379,10 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
             break;
         }
     }
-    RemoveFolders(folders.DeepestFirst(), request.keptFolders, gate);
+    // Only empty folders go, deepest first, and only through the gate: never a link, never a drive.
+    for (const auto& folder : folders.DeepestFirst()) {
+        gate.RemoveEmptyFolder(folder);
+    }
     if (!RemoveWinIniSections(request, host)) {
         leftBehind = true;
     }
@@ -260,7 +392,7 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     host.PMax();
     host.ShowWaitWindow(false);
     host.SetBusy(false);
-    std::wstring message = UninstallMessage(request.name, leftBehind);
+    std::wstring message = UninstallMessage(request.name, leftBehind, kept.size());
     if (!request.registry.empty()) {
         message += RegistryMessage(registry.removed, registry.leftBehind, backup);
     }

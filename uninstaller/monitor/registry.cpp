@@ -1,7 +1,10 @@
 #include "uninstaller/monitor/registry.h"
 
 #include "base/codec.h"
+#include "base/handles.h"
 #include "base/text.h"
+
+#include <sddl.h>
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +16,8 @@ namespace {
 constexpr std::wstring_view kKeyPrefix = L"*K:";
 constexpr std::wstring_view kValuePrefix = L"*V:";
 constexpr std::wstring_view kUnrecordablePrefix = L"*X:";
+constexpr std::wstring_view kUserPrefix = L"*U:";
+constexpr std::wstring_view kCurrentUser = L"HKEY_CURRENT_USER";
 constexpr REGSAM kView = KEY_WOW64_64KEY;
 
 // The keys that change by themselves: what the system, the shell and Wine write while nothing is installed.
@@ -216,6 +221,10 @@ bool IsRecordableRegistryName(const std::wstring& name) {
 
 RegistrySnapshot SnapshotRegistry(const std::vector<WatchedKey>& watched, RunHost* host) {
     RegistrySnapshot snapshot;
+    if (std::any_of(watched.begin(), watched.end(),
+                    [](const WatchedKey& key) { return key.root == HKEY_CURRENT_USER; })) {
+        snapshot.lines.push_back(UserLine(CurrentUserSid()));
+    }
     Walker walker(host, snapshot);
     if (host) {
         host->SetProgressMax(static_cast<double>(watched.size()));
@@ -236,24 +245,91 @@ RegistrySnapshot SnapshotRegistry(const std::vector<WatchedKey>& watched, RunHos
 }
 
 RegistryChanges CompareRegistry(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
+    RegistryChanges added;
+    // Another user's hive under the same name is no change of this installation's: left out, and said.
+    std::optional<std::wstring> beforeUser, afterUser;
+    for (const auto* lines : {&before, &after}) {
+        auto& user = lines == &before ? beforeUser : afterUser;
+        for (const auto& line : *lines) {
+            if (auto sid = ParseUserLine(line)) {
+                user = sid;
+                break;
+            }
+        }
+    }
+    added.otherUser = beforeUser && afterUser && !TextEquals(*beforeUser, *afterUser);
+    // The hive a line lies in: "*V:", "*K:" and "*X:" all put the key path right after their prefix.
+    auto leftOut = [&](const std::wstring& line) {
+        return ParseUserLine(line) || (added.otherUser && IsCurrentUserKey(std::wstring_view(line).substr(3)));
+    };
     std::vector<std::wstring> known;
     known.reserve(before.size());
     for (const auto& line : before) {
         known.push_back(ToUpper(line));
     }
     std::sort(known.begin(), known.end());
-    RegistryChanges added;
+    bool currentUser = false;
     for (const auto& line : after) {
-        if (std::binary_search(known.begin(), known.end(), ToUpper(line))) {
+        if (leftOut(line) || std::binary_search(known.begin(), known.end(), ToUpper(line))) {
             continue;
         }
         if (std::wstring_view(line).starts_with(kUnrecordablePrefix)) {
             ++added.unrecordable;
         } else {
+            currentUser = currentUser || IsCurrentUserKey(std::wstring_view(line).substr(3));
             added.lines.push_back(line);
         }
     }
+    if (currentUser && afterUser) {
+        added.lines.insert(added.lines.begin(), UserLine(*afterUser));
+    }
     return added;
+}
+
+const std::wstring& CurrentUserSid() {
+    static const std::wstring sid = [] {
+        HANDLE opened = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) {
+            return std::wstring();
+        }
+        FileHandle token(opened);
+        DWORD size = 0;
+        GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+        std::vector<BYTE> buffer(size);
+        wchar_t* text = nullptr;
+        if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size) ||
+            !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+            return std::wstring();
+        }
+        std::wstring out(text);
+        LocalFree(text);
+        return out;
+    }();
+    return sid;
+}
+
+std::wstring UserLine(const std::wstring& sid) {
+    return std::wstring(kUserPrefix) + sid;
+}
+
+std::optional<std::wstring> ParseUserLine(const std::wstring& line) {
+    if (!std::wstring_view(line).starts_with(kUserPrefix)) {
+        return std::nullopt;
+    }
+    return line.substr(kUserPrefix.size());
+}
+
+bool IsCurrentUserKey(std::wstring_view key) {
+    return IsKeyWithin(key, kCurrentUser);
+}
+
+bool IsCurrentUsersHive(const std::vector<std::wstring>& lines) {
+    for (const auto& line : lines) {
+        if (auto sid = ParseUserLine(line)) {
+            return TextEquals(*sid, CurrentUserSid());
+        }
+    }
+    return true;
 }
 
 OpenedKey& OpenedKey::operator=(OpenedKey&& other) noexcept {

@@ -8,6 +8,9 @@
 // with "*" (Windows forbids it in every name), no win.ini line does (those start with "-"), and no header does
 // ("["). A key path never holds two backslashes in a row (a key's name is never empty and never holds one), so
 // the first "\\" of a value line ends its key, whatever the value's name holds.
+//   "*U:" + the SID of the user whose HKEY_CURRENT_USER the lines name
+// A record with HKEY_CURRENT_USER lines holds one such line (a record written before it has none: its lines
+// are taken as the current user's). The snapshots start with it too.
 #pragma once
 
 #include "uninstaller/monitor/RunHost.h"
@@ -51,6 +54,16 @@ struct WatchedKey {
 // Whether a name can stand in a record line as it is: held by the ANSI code page, no control characters.
 [[nodiscard]] bool IsRecordableRegistryName(const std::wstring& name);
 
+// The SID of the user this program runs as ("S-1-5-21-..."); empty when it cannot be read.
+[[nodiscard]] const std::wstring& CurrentUserSid();
+[[nodiscard]] std::wstring UserLine(const std::wstring& sid);
+// The SID a "*U:" line names; nothing for any other line.
+[[nodiscard]] std::optional<std::wstring> ParseUserLine(const std::wstring& line);
+[[nodiscard]] bool IsCurrentUserKey(std::wstring_view key);
+// Whether the HKEY_CURRENT_USER lines among lines (a record's or a snapshot's) are this user's: they are when
+// no "*U:" line says otherwise.
+[[nodiscard]] bool IsCurrentUsersHive(const std::vector<std::wstring>& lines);
+
 struct RegistrySnapshot {
     // Key and value lines in walk order; a name a record cannot hold stands as "*X:" + its path with each
     // such character as "&#N;" ("&" too), so that the comparison can count what it cannot record.
@@ -63,12 +76,14 @@ struct RegistrySnapshot {
 [[nodiscard]] RegistrySnapshot SnapshotRegistry(const std::vector<WatchedKey>& watched, RunHost* host);
 
 struct RegistryChanges {
-    std::vector<std::wstring> lines; // record lines, in the order of the after-snapshot
+    std::vector<std::wstring> lines; // record lines, in the order of the after-snapshot ("*U:" first)
     std::size_t unrecordable = 0;    // added names a record cannot hold: left out and counted
+    bool otherUser = false;          // the preparation ran as another user: HKEY_CURRENT_USER was left out
 };
 // What after holds and before lacks (without regard to case, as the registry compares names): the added
 // keys, every one, and the added values, in added keys and in keys that were there. A value that changed
-// is in both and never recorded.
+// is in both and never recorded. HKEY_CURRENT_USER is compared only when both snapshots are of one user's
+// hive; a record with lines of it starts with the "*U:" line of that user.
 [[nodiscard]] RegistryChanges CompareRegistry(const std::vector<std::wstring>& before,
                                               const std::vector<std::wstring>& after);
 

@@ -37,6 +37,7 @@ struct RunResult {
     FileResult failure;      // Failed, FailedWaiting: what failed, where
     std::size_t skipped = 0; // what the walks left out (the user is told)
     std::wstring name;       // the inspection's software name
+    bool otherUser = false;  // the preparation ran as another user: HKEY_CURRENT_USER was not compared
 };
 
 [[nodiscard]] RunResult RunPreparation(const MonitorRequest& request, RunHost& host);

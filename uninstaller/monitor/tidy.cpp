@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/filepath.h"
+#include "uninstaller/monitor/fingerprint.h"
 #include "uninstaller/monitor/registry.h"
 #include "resources/RuvexTexts.h"
 
@@ -41,6 +42,32 @@ bool RegistryEntryGone(const std::wstring& line) {
     }
     return RegQueryValueExW(opening.key.get(), entry->value.c_str(), nullptr, nullptr, nullptr, nullptr) ==
            ERROR_FILE_NOT_FOUND;
+}
+
+// The HKEY_CURRENT_USER lines of the records whose "*U:" line names another user: that user's hive is not
+// this one, so whether they are gone cannot be told here.
+std::vector<bool> OtherUsersLines(const std::vector<std::wstring>& lines) {
+    std::vector<bool> foreign(lines.size(), false);
+    for (std::size_t start = 0; start < lines.size();) {
+        std::size_t end = start + 1;
+        while (end < lines.size() && !IsHeaderLine(lines[end])) {
+            ++end;
+        }
+        std::vector<std::wstring> users;
+        for (std::size_t i = start; i < end; ++i) {
+            if (ParseUserLine(lines[i])) {
+                users.push_back(lines[i]);
+            }
+        }
+        if (!IsCurrentUsersHive(users)) {
+            for (std::size_t i = start; i < end; ++i) {
+                auto entry = ParseRegistryLine(lines[i]);
+                foreign[i] = entry && IsCurrentUserKey(entry->key);
+            }
+        }
+        start = end;
+    }
+    return foreign;
 }
 
 // A phase over k lines: maximum k, position j on every 20th line.
@@ -143,11 +170,19 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     // The uninstall's rule for "gone", asked once per folder; a line that names a folder goes too, as no file
     // of a record is one (the folder itself is never touched). Headers, win.ini and registry lines are no paths;
     // a registry line goes when its key or value is gone.
+    // A fingerprint goes with its file: it is probed by the path it names.
+    std::vector<std::wstring> probed = table.lines;
+    for (auto& line : probed) {
+        if (auto entry = ParseFingerprintLine(line)) {
+            line = std::move(entry->path);
+        }
+    }
     CheckCache cache(dataFolder);
-    const std::vector<PathState> states = PathProbe().ProbeAll(table.lines, &cache);
+    const std::vector<PathState> states = PathProbe().ProbeAll(probed, &cache);
+    const std::vector<bool> foreign = OtherUsersLines(table.lines);
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||
-            (IsRegistryLine(table.lines[i]) && RegistryEntryGone(table.lines[i]))) {
+            (IsRegistryLine(table.lines[i]) && !foreign[i] && RegistryEntryGone(table.lines[i]))) {
             table.lines[i].clear();
         }
     }

@@ -9,6 +9,7 @@
 #include "uninstaller/manage/uninstall.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/tidy.h"
+#include "uninstaller/ui/Form7.h"
 #include "uninstaller/ui/InputBox.h"
 #include "uninstaller/ui/MessagePump.h"
 #include "uninstaller/ui/cPath.h"
@@ -114,19 +115,41 @@ void Form1::Command3_Click() {
         return;
     }
     const std::wstring name = List1.SelectedText();
+    UninstallRequest request{name,
+                             List2.Items(),
+                             List3.Items(),
+                             form2_.IsChecked(Check::Check6),
+                             WindowsFolder,
+                             SystemFolders(),
+                             DataFolder,
+                             SystemsOwnFolders(),
+                             registryLines_,
+                             {},
+                             fingerprintLines_};
+    // Stopping a service ends what it does for everyone: the user sees which before anything is asked.
+    request.services = ServicesToRemove(request);
+    if (!request.services.empty()) {
+        std::wstring list;
+        for (const auto& service : request.services) {
+            list += service.displayName + L" (" + service.name + L")  " + service.program + L"\r\n";
+        }
+        if (!Form7::Confirm(hwnd(), texts::ServicesToStop, list)) {
+            return;
+        }
+    }
     if (Ask(name + texts::UninstallQuestionSuffix, texts::BoxTitle, QuestionKind::YesNoWarningDefaultNo) !=
         Answer::Yes) {
         return;
     }
-    if (Ask(texts::CannotUndo, texts::BoxTitle, QuestionKind::OkCancelDefaultCancel) != Answer::Ok) {
+    // With the deleted files kept, the second question says so instead of "never again".
+    request.keep = form2_.IsChecked(Check::Check11);
+    if (Ask(request.keep ? texts::KeptNotice : texts::CannotUndo, texts::BoxTitle,
+            QuestionKind::OkCancelDefaultCancel) != Answer::Ok) {
         return;
     }
     form10_.Show(std::wstring(texts::DeletingFiles) + texts::PleaseWait);
     SetWindowPos(form10_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PaintPending();
-    UninstallRequest request{name,          List2.Items(),   List3.Items(), form2_.IsChecked(Check::Check6),
-                             WindowsFolder, SystemFolders(), DataFolder,    SystemsOwnFolders(),
-                             registryLines_};
     UninstallOutcome outcome = UninstallOutcome::NotStarted;
     {
         // The bar follows every 20th file, but paints no more often than a screen can show it.
@@ -135,6 +158,10 @@ void Form1::Command3_Click() {
     }
     // The engine's check, not the start-up's: the option that skips it at start-up must not leave the
     // lines of deleted files behind. A database that could not be used is not tried again.
+    if (outcome == UninstallOutcome::Cancelled) {
+        form10_.Unload();
+        return; // nothing was touched
+    }
     if (outcome != UninstallOutcome::NotStarted) {
         ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
     } else {

@@ -61,6 +61,7 @@ void Form1::EnableBackupMenus(bool enabled) {
     HMENU menu = GetMenu(hwnd());
     EnableMenuItem(menu, ids::mnuBackUp, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ids::mnuFukugen, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, ids::mnuUndo, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 // Shows what the run has added to its lists since the last look: painted now, or (while the run goes on)
@@ -307,7 +308,9 @@ void Form1::Command2_Click() {
         return;
     }
     SetForegroundWindow(hwnd());
-    Message(WithSkipped(texts::InspectionDone, result.skipped), texts::BoxTitle, MessageKind::Information);
+    Message(WithSkipped(texts::InspectionDone, result.skipped) +
+                (result.otherUser ? L"\r\n" + std::wstring(texts::OtherUserLeftOut) : std::wstring()),
+            texts::BoxTitle, MessageKind::Information);
     win::SetText(hwnd(), texts::MainCaption);
     IdleCommands();
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));

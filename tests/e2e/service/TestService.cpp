@@ -1,16 +1,19 @@
 // A service that only runs until it is told to stop: what an installer registers, for the registry test.
 #include <windows.h>
 
+#include <string_view>
+
 namespace {
 
 SERVICE_STATUS_HANDLE statusHandle = nullptr;
 HANDLE stopEvent = nullptr;
+bool refusesStop = false; // "--no-stop": a service that cannot be stopped
 
 void Report(DWORD state) {
     SERVICE_STATUS status{};
     status.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
     status.dwCurrentState = state;
-    status.dwControlsAccepted = state == SERVICE_RUNNING ? SERVICE_ACCEPT_STOP : 0;
+    status.dwControlsAccepted = state == SERVICE_RUNNING && !refusesStop ? SERVICE_ACCEPT_STOP : 0;
     SetServiceStatus(statusHandle, &status);
 }
 
@@ -32,7 +35,8 @@ void WINAPI ServiceMain(DWORD, wchar_t**) {
 
 } // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    refusesStop = argc > 1 && std::wstring_view(argv[1]) == L"--no-stop";
     wchar_t name[] = L"RvxTestService";
     SERVICE_TABLE_ENTRYW table[] = {{name, ServiceMain}, {nullptr, nullptr}};
     return StartServiceCtrlDispatcherW(table) ? 0 : 1;
