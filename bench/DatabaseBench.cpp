@@ -27,6 +27,9 @@ public:
     void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
     std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
     void SharedSettingsChanged(bool, bool) override {}
+    ruvex::ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
+        return ruvex::ChangedFilesAnswer::KeepThem;
+    }
     void BeginPhase(ruvex::RunPhase) override {}
     void FollowLists(ruvex::WalkLists*) override {}
     void ShowSections(const std::vector<std::wstring>&) override {}

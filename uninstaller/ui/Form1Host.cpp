@@ -2,6 +2,7 @@
 #include "uninstaller/ui/Form1.h"
 
 #include "resources/RuvexTexts.h"
+#include "uninstaller/ui/Form7.h"
 #include "uninstaller/ui/InputBox.h"
 #include "uninstaller/ui/MessagePump.h"
 
@@ -115,6 +116,17 @@ void Form1::SharedSettingsChanged(bool environment, bool fileTypes) {
     if (fileTypes) {
         SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     }
+}
+
+ChangedFilesAnswer Form1::AskChangedFiles(const std::vector<std::wstring>& files) {
+    if (quitting_) {
+        return ChangedFilesAnswer::Cancel;
+    }
+    std::wstring list;
+    for (const auto& file : files) {
+        list += file + L"\r\n";
+    }
+    return Form7::AskChanged(hwnd(), list);
 }
 
 } // namespace ruvex::ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/win/ModalWindow.h"
+#include "uninstaller/monitor/RunHost.h"
 
 #include <string>
 
@@ -12,9 +13,13 @@ public:
     // Shows label and the list (one path per line, each ending with CR LF) modally over owner; true only
     // when the user pressed OK.
     [[nodiscard]] static bool Confirm(HWND owner, const std::wstring& label, const std::wstring& list);
+    // The files an uninstall found changed since they were recorded: 削除する, 残す (the default, Enter) or
+    // ｷｬﾝｾﾙ (Esc and the close box: the whole uninstall).
+    [[nodiscard]] static ChangedFilesAnswer AskChanged(HWND owner, const std::wstring& list);
 
 private:
     void OnOK() override;
+    bool OnCommand(int id, int code, HWND control) override;
 };
 
 } // namespace ruvex::ui
