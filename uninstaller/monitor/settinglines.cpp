@@ -171,12 +171,18 @@ bool IsSettingLine(const std::wstring& line) {
     return text.starts_with(kEntryPrefix) || text.starts_with(kTypePrefix);
 }
 
+// Both are asked of every key a snapshot walks: the length and the last name are looked at first.
 bool IsEnvironmentKey(std::wstring_view key) {
-    return std::any_of(std::begin(kEnvironmentKeys), std::end(kEnvironmentKeys),
-                       [&](const wchar_t* environment) { return TextEquals(key, environment); });
+    return std::any_of(std::begin(kEnvironmentKeys), std::end(kEnvironmentKeys), [&](std::wstring_view environment) {
+        return key.size() == environment.size() && TextEquals(key, environment);
+    });
 }
 
 bool IsFileTypeKey(std::wstring_view key) {
+    const std::size_t last = key.rfind(L'\\');
+    if (last == std::wstring_view::npos || last + 2 > key.size() || key[last + 1] != L'.') {
+        return false;
+    }
     return std::any_of(std::begin(kClassesKeys), std::end(kClassesKeys), [&](std::wstring_view classes) {
         if (key.size() < classes.size() + 3 || !TextEquals(key.substr(0, classes.size()), classes) ||
             key[classes.size()] != L'\\') {
