@@ -90,6 +90,7 @@ inline constexpr int Check4 = 14;
 inline constexpr int Check9 = 19;
 inline constexpr int Check10 = 20;  // ﾚｼﾞｽﾄﾘの変更も記録する
 inline constexpr int Command2 = 21; // 初期値
+inline constexpr int Command5 = 22; // 除外ﾙｰﾙ: the rule file in the editor
 inline constexpr int Command1 = 1;  // OK (IDOK: Enter)
 inline constexpr int Command4 = 2;  // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 } // namespace form2
@@ -111,6 +112,7 @@ inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 // Form7, the file-list confirmation.
 namespace form7 {
 inline constexpr int Label1 = 11, Text1 = 12;
+inline constexpr int List1 = 13;   // the list to choose from, in place of Text1
 inline constexpr int Command1 = 1; // OK (IDOK: Enter)
 inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 } // namespace form7

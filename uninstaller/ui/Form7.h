@@ -4,6 +4,7 @@
 #include "base/win/ModalWindow.h"
 
 #include <string>
+#include <vector>
 
 namespace ruvex::ui {
 
@@ -12,9 +13,15 @@ public:
     // Shows label and the list (one path per line, each ending with CR LF) modally over owner; true only
     // when the user pressed OK.
     [[nodiscard]] static bool Confirm(HWND owner, const std::wstring& label, const std::wstring& list);
+    // Shows label and the items in a list where several can be selected; the selected items when the user
+    // pressed OK, nothing otherwise.
+    [[nodiscard]] static std::vector<std::wstring> Pick(HWND owner, const std::wstring& label,
+                                                        const std::vector<std::wstring>& items);
 
 private:
     void OnOK() override;
+
+    std::vector<std::size_t> picked_; // the indexes selected when OK was pressed
 };
 
 } // namespace ruvex::ui
