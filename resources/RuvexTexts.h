@@ -235,6 +235,13 @@ inline constexpr const wchar_t* ReleaseFilesSuffix = L" から解放します。
 inline constexpr const wchar_t* ReleasedFilesMiddle = L" から ";
 inline constexpr const wchar_t* ReleasedFilesSuffix = L" 個のﾌｧｲﾙを解放しました。";
 inline constexpr const wchar_t* DeleteFilesLabel = L"上記のﾌｧｲﾙを削除します。";
+// The changed-file question of the uninstall and its two buttons besides ｷｬﾝｾﾙ.
+inline constexpr const wchar_t* ChangedFilesLabel = L"次のﾌｧｲﾙはｲﾝｽﾄｰﾙの後で変更されています。削除しますか？";
+inline constexpr const wchar_t* DeleteThemToo = L"削除する";
+inline constexpr const wchar_t* KeepThem = L"残す";
+// Added to the partial message when changed files were kept.
+inline constexpr const wchar_t* ChangedKeptPrefix = L"変更されていたﾌｧｲﾙ ";
+inline constexpr const wchar_t* ChangedKeptSuffix = L" 個を残しました。";
 inline constexpr const wchar_t* DeletedFilesSuffix = L" 個のﾌｧｲﾙを削除しました。";
 inline constexpr const wchar_t* DeletedFilesPartlySuffix =
     L" 個のﾌｧｲﾙを削除しました。（削除できないファイルがありました。)";

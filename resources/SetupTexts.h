@@ -62,11 +62,15 @@ inline constexpr const wchar_t* kSettingFailed = L"'%s' の設定に失敗しま
 // After a failed run has been undone: the files (and registry values) that could not be put back, one a line.
 inline constexpr const wchar_t* kNotRestored = L"次のﾌｧｲﾙを元に戻せませんでした。";
 inline constexpr const wchar_t* kRecordFailed = L"ｱﾝｲﾝｽﾄｰﾙ情報を書き込めませんでした。";
+// The destination holds the SETUP.INF of another software (its uninstall would start this one's instead).
+inline constexpr const wchar_t* kOtherProductFolder = L" には別のｿﾌﾄｳｪｱがｲﾝｽﾄｰﾙされています。";
 
 // Uninstall run.
 inline constexpr const wchar_t* kCannotDelete = L" を削除できません。";
 inline constexpr const wchar_t* kCannotDeleteKey = L" をﾚｼﾞｽﾄﾘから削除できません。";
 inline constexpr const wchar_t* kInfCannotDelete = L"\\SETUP.INF を削除できません。";
+// /r started where the uninstall list does not place this software: nothing is removed.
+inline constexpr const wchar_t* kNotInstalledHere = L" はこのﾌｫﾙﾀﾞにｲﾝｽﾄｰﾙされていません。";
 inline constexpr const wchar_t* kRestartQuestion =
     L"ｱﾝｲﾝｽﾄｰﾙが終了しました。いくつかのﾌｧｲﾙは再起動後に削除されます。\r\n\r\nここで再起動しますか？";
 inline constexpr const wchar_t* kLogOffQuestion =

@@ -1,5 +1,6 @@
 #include "setup/common/Folders.h"
 
+#include "base/handles.h"
 #include "base/safefile.h"
 #include "setup/common/Paths.h"
 
@@ -22,6 +23,21 @@ std::wstring FullPath(const std::wstring& path) {
     n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
     full.resize(n);
     return full;
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    BY_HANDLE_FILE_INFORMATION info[2]{};
+    const std::wstring* paths[] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        ruvex::FileHandle file(CreateFileW(paths[i]->c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!file || !GetFileInformationByHandle(file.get(), &info[i])) {
+            return false;
+        }
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
 bool CreateFolderWithParents(const std::wstring& folder, std::vector<std::wstring>* created) {

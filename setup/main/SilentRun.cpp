@@ -5,10 +5,10 @@
 #include "base/safefile.h"
 #include "setup/common/Folders.h"
 #include "setup/common/Paths.h"
-#include "setup/main/InstallRun.h"
-#include "setup/main/Placeholders.h"
-#include "setup/main/SetupHost.h"
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/InstallRun.h"
+#include "setup/runs/Placeholders.h"
+#include "setup/runs/SetupHost.h"
+#include "setup/runs/UninstallRun.h"
 
 namespace setup {
 
@@ -20,23 +20,26 @@ std::wstring TempLog() {
     return std::wstring(temp) + L"SETUP.LOG";
 }
 
-// The host of a run that nobody watches: what a box would say goes to the log, and a folder that the
-// registry does not give ends the program with its exit code.
+// The host of a run that nobody watches: what a box would say goes to the log.
 class SilentHost : public SetupHost {
 public:
+    explicit SilentHost(std::wstring definition) : definition_(std::move(definition)) {}
+    // The log never replaces the definition it reports on (/log=SETUP.INF), however the path spells it.
     bool Open(const std::wstring& path) {
+        if (SameFile(path, definition_)) {
+            return false;
+        }
         log_.reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         return log_.valid();
     }
-    std::wstring ProgramFilesDir() override { return OrEnd(GetProgramFilesDir(), L"ProgramFilesDir"); }
-    std::wstring ShellFolderPath(ShellFolder which) override {
+    std::optional<std::wstring> ProgramFilesDir() override { return Logged(GetProgramFilesDir(), L"ProgramFilesDir"); }
+    std::optional<std::wstring> ShellFolderPath(ShellFolder which) override {
         static const wchar_t* const names[] = {L"Programs", L"Startup", L"Desktop", L"SendTo"};
-        return OrEnd(GetShellFolder(which), names[static_cast<int>(which)]);
+        return Logged(GetShellFolder(which), names[static_cast<int>(which)]);
     }
     void Warning(const std::wstring& text) override { Fault(L"Warning", text); }
     void Error(const std::wstring& text) override { Fault(L"Error", text); }
-    void CloseWindow() override {}
     void Log(const std::wstring& step, const std::wstring& object, const std::wstring& result) override {
         std::string line = ruvex::WideToAnsi(step + L"\t" + object + L"\t" + result) + "\r\n";
         DWORD written = 0;
@@ -47,33 +50,46 @@ public:
         return code;
     }
 
-    int faults = 0;
-
 private:
     void Fault(const wchar_t* kind, std::wstring text) {
-        ++faults;
         for (std::size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) {
             text.replace(at, 2, L" ");
         }
         Log(kind, L"", text);
     }
-    std::wstring OrEnd(const std::optional<std::wstring>& folder, const wchar_t* name) {
+    std::optional<std::wstring> Logged(std::optional<std::wstring> folder, const wchar_t* name) {
         if (!folder) {
             Log(L"Folder", name, LogResult(false));
-            ExitProcess(static_cast<UINT>(End(kExitNoFolder)));
         }
-        return *folder;
+        return folder;
     }
 
+    std::wstring definition_;
     ruvex::FileHandle log_;
 };
+
+int UninstallExitCode(const UninstallResult& result) {
+    switch (result.outcome) {
+    case UninstallOutcome::RunOnceFailed:
+        return kExitRunOnceFailed;
+    case UninstallOutcome::NotInstalled:
+        return kExitNotInstalled;
+    case UninstallOutcome::Completed:
+        break;
+    }
+    return result.failures > 0 ? kExitLeftBehind : 0;
+}
 
 } // namespace
 
 int RunSilent(const CommandLine& line) {
     std::wstring source = ProgramFolder();
     SetupInf inf(source + L"\\SETUP.INF");
-    SilentHost host;
+    SilentHost host(inf.path());
+    // The definition is read before the log is opened, and the log is never the definition itself.
+    const bool defined = ruvex::FileExists(inf.path());
+    const std::vector<std::wstring> sections = inf.Sections();
+    const std::wstring setupFolder = inf.Value(L"SetupFolder", L"Folder");
     // Beside the definition by default, where the installation's administrator looks; a read-only medium
     // takes no file, and an uninstall's would keep the installation folder from going: the temporary
     // folder then.
@@ -82,24 +98,24 @@ int RunSilent(const CommandLine& line) {
         return kExitNoLog;
     }
     host.Log(line.uninstall ? L"Uninstall" : L"Install", inf.path(), L"");
-    if (!ruvex::FileExists(inf.path())) {
+    if (!defined) {
         host.Log(L"Definition", inf.path(), LogResult(false));
         return host.End(kExitNoDefinition);
     }
+    std::optional<std::wstring> programFiles = host.ProgramFilesDir();
+    if (!programFiles) {
+        return host.End(kExitNoFolder);
+    }
     // As at the wizard's start-up, "<Setup Folder>" inside the proposed folder is empty text.
-    std::wstring proposed = ExpandPlaceholders(inf.Value(L"SetupFolder", L"Folder"), host.ProgramFilesDir(), L"");
+    std::wstring proposed = ExpandPlaceholders(setupFolder, *programFiles, L"");
     if (line.uninstall) {
-        UninstallJob job{&inf, source, proposed, inf.Sections(), IsWindows95Family()};
-        if (RunUninstall(job, host) == UninstallOutcome::RunOnceFailed) {
-            return host.End(kExitRunOnceFailed);
-        }
-        return host.End(host.faults > 0 ? kExitLeftBehind : 0);
+        UninstallJob job{&inf, source, proposed, sections, IsWindows95Family()};
+        return host.End(UninstallExitCode(RunUninstall(job, host)));
     }
     // Every shortcut kind that the definition offers, as the wizard's page 4 ticks them.
-    InstallJob job{
-        &inf,           source, line.folder.empty() ? proposed : RemoveTrailingBackslash(FullPath(line.folder)),
-        inf.Sections(), true,   true,
-        true,           true};
+    InstallJob job{&inf,     source, line.folder.empty() ? proposed : RemoveTrailingBackslash(FullPath(line.folder)),
+                   sections, true,   true,
+                   true,     true};
     return host.End(static_cast<int>(RunInstall(job, host)));
 }
 

@@ -12,6 +12,7 @@ inline constexpr int kExitNoFolder = 9;       // the program-files or a shell fo
 inline constexpr int kExitNoLog = 10;         // the log file given by /log= can't be written
 inline constexpr int kExitLeftBehind = 11;    // the uninstall could not remove something
 inline constexpr int kExitRunOnceFailed = 12; // the uninstall could not leave its self-removal for the next start
+inline constexpr int kExitNotInstalled = 13;  // /r /s where the uninstall list does not place the software
 
 // Runs the silent installation or uninstall of the package in the program's folder; the exit code.
 [[nodiscard]] int RunSilent(const CommandLine& line);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "base/win/ModalWindow.h"
-#include "setup/main/SetupHost.h"
+#include "setup/runs/SetupHost.h"
 #include "setup/main/SetupIds.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupInf.h"
 
 #include <array>
 #include <memory>
@@ -24,11 +24,10 @@ public:
 
 private:
     // The runs' host: the registry folders and the boxes, as the user sees them.
-    std::wstring ProgramFilesDir() override;
-    std::wstring ShellFolderPath(ShellFolder which) override;
+    std::optional<std::wstring> ProgramFilesDir() override;
+    std::optional<std::wstring> ShellFolderPath(ShellFolder which) override;
     void Warning(const std::wstring& text) override;
     void Error(const std::wstring& text) override;
-    void CloseWindow() override { SlideOut(); }
 
     void FormCreate(bool uninstallSwitch);
     void FormActivate();

@@ -3,12 +3,12 @@
 #include "setup/main/TForm1.h"
 
 #include "resources/SetupTexts.h"
-#include "setup/common/Messages.h"
+#include "setup/main/Messages.h"
 #include "setup/common/Paths.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/InstallRun.h"
+#include "setup/runs/InstallRun.h"
 #include "setup/main/TForm1Layout.h"
-#include "setup/main/UninstallRun.h"
+#include "setup/runs/UninstallRun.h"
 
 #include <shellapi.h>
 
@@ -17,12 +17,12 @@ namespace setup {
 using namespace ids;
 namespace win = ruvex::win;
 
-std::wstring TForm1::ProgramFilesDir() {
-    return FolderOrEnd(GetProgramFilesDir());
+std::optional<std::wstring> TForm1::ProgramFilesDir() {
+    return GetProgramFilesDir();
 }
 
-std::wstring TForm1::ShellFolderPath(ShellFolder which) {
-    return FolderOrEnd(GetShellFolder(which));
+std::optional<std::wstring> TForm1::ShellFolderPath(ShellFolder which) {
+    return GetShellFolder(which);
 }
 
 void TForm1::Warning(const std::wstring& text) {
@@ -111,16 +111,21 @@ void TForm1::Button20Click() {
     UninstallJob job{inf_.get(), SourceFolder, InstallFolder, SectionNames, IsWindows95Family()};
     HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     running_ = true;
-    UninstallOutcome outcome = RunUninstall(job, *this);
+    UninstallResult result = RunUninstall(job, *this);
     SetCursor(cursor);
-    if (outcome == UninstallOutcome::RunOnceFailed) {
-        // The run stopped; the window stays until the user closes it.
+    if (result.outcome != UninstallOutcome::Completed) {
+        // Nothing was removed (not installed here), or the run stopped at the RunOnce values: the window
+        // stays until the user closes it.
         running_ = false;
         win::Enable(Item(kUninstallCancel), true);
         if (closeAfterRun_) {
             PostMessageW(hwnd(), WM_CLOSE, 0, 0);
         }
         return;
+    }
+    if (result.keyFailed) {
+        // As the written behaviour has it: a registry key that could not be deleted slides the window out.
+        SlideOut();
     }
     inf_.reset();
     SectionNames.clear();

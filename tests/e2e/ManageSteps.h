@@ -61,8 +61,10 @@ inline void AnswerForm7(const Program& ruvex, const std::wstring& label, const s
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
 }
 
-// Answers the uninstall's two questions with Yes and OK; the result message's text.
-inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const std::wstring& name) {
+// Answers the uninstall's two questions with Yes and OK, then does what comes before the result (the
+// changed-file question: false when it cancels); the result message's text.
+inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const std::wstring& name,
+                                             const std::function<bool()>& before = {}) {
     HWND ask = ruvex.WaitMessageBox();
     if (!ask) {
         return L"(no question)";
@@ -80,6 +82,9 @@ inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const st
     EXPECT_EQ(DefaultButton(sure), IDCANCEL);
     Answer(sure, IDOK);
     WaitUntil([&] { return !IsWindow(sure); });
+    if (before && !before()) {
+        return L"(cancelled)";
+    }
     HWND done = ruvex.WaitMessageBox(std::chrono::seconds(60));
     if (!done) {
         return L"(no message)";
@@ -93,11 +98,11 @@ inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const st
 }
 
 // Starts the uninstall of the selected software through a command id (the button's, which the menu entry
-// shares, or the pop-up entry's) and answers both questions with Yes and OK; the result message's text.
+// shares, or the pop-up entry's) and answers as AnswerUninstallQuestions does; the result message's text.
 inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstring& name,
-                                      int command = ruvex::ids::Command3) {
+                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {}) {
     PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
-    return AnswerUninstallQuestions(ruvex, main, name);
+    return AnswerUninstallQuestions(ruvex, main, name, before);
 }
 
 // The partial result message.

@@ -151,7 +151,13 @@ void MonitoredInstallation(bool allFolders) {
     // The tidy runs last, then the software list is shown again.
     ASSERT_TRUE(WaitUntil([&] { return ListItems(Control(main, ids::List1)) == Lines{name}; }));
 
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), installer.Record(name, allFolders));
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), installer.Record(name, allFolders));
+    // Every recorded file with its fingerprint.
+    Lines printed = FingerprintedPaths(ruvex.File(L"uninstall.dat")), recorded = installer.Record(name, allFolders);
+    recorded.erase(recorded.begin(), recorded.begin() + 3);
+    std::sort(printed.begin(), printed.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(printed, recorded);
     EXPECT_EQ(ListItems(Control(main, ids::List1)), Lines{name});
     EXPECT_EQ(TextOf(main, ids::Label2), texts::InstalledSoftware);
     EXPECT_FALSE(Exists(ruvex.File(L"continue")));
@@ -476,7 +482,8 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     const std::wstring entry = hklm + L"Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RvxRegApp";
     const std::wstring command = hklm + L"Classes\\RvxRegApp.Document\\shell\\open\\command";
     const std::wstring user = L"HKEY_CURRENT_USER\\Software\\";
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")),
+    EXPECT_EQ(FingerprintedPaths(ruvex.File(L"uninstall.dat")), Lines{L"C:\\RvxRegApp\\readme.txt"});
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")),
               (Lines{L"[RegApp]",
                      L"*K:" + user + L"RvxRegApp",
                      L"*K:" + hklm + L"Classes\\.rvxdoc",
@@ -585,7 +592,7 @@ TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninsta
     ASSERT_TRUE(WaitUntil([&] { return state() == SERVICE_RUNNING; }, 20s));
     RegistryInstaller::InspectAs(ruvex, main, L"RvxSvc");
     const std::wstring key = L"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\RvxSvc";
-    Lines record = ReadLines(ruvex.File(L"uninstall.dat"));
+    Lines record = RecordLines(ruvex.File(L"uninstall.dat"));
     ASSERT_GE(record.size(), 4u);
     EXPECT_EQ(record[1], L"*K:" + key);
     EXPECT_EQ(record.back(), program);

@@ -100,8 +100,9 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     Click(chooser, f6::Command1);
     AnswerForm7(ruvex, L"上記のﾌｧｲﾙを Foo に関連付けます。", rootList, IDOK);
     EXPECT_EQ(AnswerMessage(ruvex), L"Foo に 2 個のﾌｧｲﾙを関連付けました。");
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")),
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")),
               (Lines{L"[Foo]", a, b, L"C:\\zz.txt", L"[foo]", L"[Foo]", a, b}));
+    EXPECT_EQ(FingerprintedPaths(ruvex.File(L"uninstall.dat")), (Lines{a, b, a, b}));
 
     // A name that uninstall.dat cannot hold is refused before the list, naming the file; nothing is written
     // and the chooser keeps the selection.
@@ -159,7 +160,7 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     for (const auto& line : sorted({a, b, c})) {
         tidied.push_back(line);
     }
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), tidied);
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), tidied);
     EXPECT_EQ(ListItems(Control(main, ids::List1)), (Lines{L"Foo", L"foo", L"Foo"}));
 
     // OK with nothing selected closes the chooser without a question.
@@ -171,7 +172,7 @@ TEST(RuvexRelated, AddedFilesGoUnderTheExactHeadersAndTheChooserStaysOpenUntilBa
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser) || !IsVisible(chooser); }));
     EXPECT_EQ(ruvex.WaitWindowOfClass(L"RuvexForm7", 500ms), nullptr);
     Settle(main);
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), tidied);
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), tidied);
     CloseAndExpectExit(ruvex, main);
 }
 
@@ -199,7 +200,7 @@ TEST(RuvexRelated, AChooserOverAClosedWindowAddsSilentlyAndTheProgramEndsAfterBa
     Click(chooser, f6::Command1);
     AnswerForm7(ruvex, L"上記のﾌｧｲﾙを Foo に関連付けます。", a + L"\r\n", IDOK);
     EXPECT_EQ(ruvex.WaitMessageBox(1s), nullptr);
-    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Foo]", a}));
+    EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Foo]", a}));
     Click(chooser, f6::Command2);
     EXPECT_TRUE(ruvex.WaitExit());
 }

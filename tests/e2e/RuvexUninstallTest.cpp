@@ -47,6 +47,39 @@ HWND AnswerInputBox(Program& ruvex, const std::wstring& prompt, const std::wstri
     return box;
 }
 
+// The fingerprint line of a file as it stands.
+std::wstring PrintOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+    const auto wide = [](DWORD high, DWORD low) {
+        return std::to_wstring((static_cast<std::uint64_t>(high) << 32) | low);
+    };
+    return L"*F:" + wide(data.nFileSizeHigh, data.nFileSizeLow) + L":" +
+           wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime) + L":" + path;
+}
+
+// The changed-file question: its list, its default, and the button pressed.
+bool AnswerChanged(Program& ruvex, const std::wstring& list, int button) {
+    namespace f7 = ids::form7;
+    HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+    if (!form7) {
+        ADD_FAILURE() << "no changed-file question";
+        return false;
+    }
+    EXPECT_EQ(TextOf(form7, f7::Label1), texts::ChangedFilesLabel);
+    EXPECT_EQ(TextOf(form7, f7::Text1), list);
+    EXPECT_EQ(TextOf(form7, f7::Command3), texts::DeleteThemToo);
+    EXPECT_EQ(TextOf(form7, f7::Command1), texts::KeepThem);
+    EXPECT_EQ(Style(Control(form7, f7::Command1)) & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    if (button == WM_CLOSE) {
+        PostMessageW(form7, WM_CLOSE, 0, 0);
+    } else {
+        Click(form7, button);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
+    return button != WM_CLOSE;
+}
+
 } // namespace
 
 TEST(RuvexUninstall, NoOrCancelChangeNothingThenTheFirstOfTwoRecordsGoesWithItsSection) {
@@ -380,6 +413,45 @@ TEST(RuvexRecords, ReleaseForgetsEveryRecordOfTheNameAndRefreshDropsFilesDeleted
     ASSERT_TRUE(WaitUntil([&] { return ReadLines(ruvex.File(L"uninstall.dat")) == Lines{L"[Bar]", b2}; }));
     Settle(main);
     EXPECT_EQ(ListItems(List(main, ids::List1)), Lines{L"Bar"});
+    CloseAndExpectExit(ruvex, main);
+}
+
+// A file the user changed after the install is listed before anything goes: the close box cancels the whole
+// uninstall, 残す keeps it (and its line, under the partial message), 削除する deletes it.
+TEST(RuvexUninstallFiles, AFileChangedSinceTheInstallIsTheUsersUntilTheUserSaysOtherwise) {
+    TempFolder app{L"changed"};
+    const std::wstring edited = Lay(app / L"template.dot"), plain = Lay(app / L"plain.exe");
+    const Lines database{L"[Soft]", edited, plain, PrintOf(edited), PrintOf(plain)};
+    WriteBytes(edited, "the user's own text");
+    Program ruvex(L"Ruvex.exe", WithSafety(true, true, database));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    SelectSoftware(main, 0);
+    EXPECT_EQ(ListItems(List(main, ids::List2)), (Lines{edited, plain})); // never a fingerprint
+    const std::wstring list = edited + L"\r\n";
+    EXPECT_EQ(
+        UninstallSelected(ruvex, main, L"Soft", ids::Command3, [&] { return AnswerChanged(ruvex, list, WM_CLOSE); }),
+        L"(cancelled)");
+    Settle(main);
+    EXPECT_EQ(ruvex.WaitMessageBox(500ms), nullptr);
+    EXPECT_TRUE(Exists(edited));
+    EXPECT_TRUE(Exists(plain));
+    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), database);
+
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Soft", ids::Command3,
+                                [&] { return AnswerChanged(ruvex, list, ids::form7::Command1); }),
+              PartlyUninstalled(L"Soft") + L"\n\r" + texts::ChangedKeptPrefix + L"1" + texts::ChangedKeptSuffix);
+    EXPECT_TRUE(Exists(edited));
+    EXPECT_FALSE(Exists(plain));
+    EXPECT_EQ(ReadLines(ruvex.File(L"uninstall.dat")), (Lines{L"[Soft]", edited, database[3]}));
+
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Soft", ids::Command3,
+                                [&] { return AnswerChanged(ruvex, list, ids::form7::Command3); }),
+              std::wstring(L"Soft") + texts::UninstalledSuffix);
+    EXPECT_FALSE(Exists(edited));
+    EXPECT_TRUE(ReadLines(ruvex.File(L"uninstall.dat")).empty());
     CloseAndExpectExit(ruvex, main);
 }
 

@@ -262,8 +262,8 @@ TEST(SetupInstall, InstallsTheSampleThenTheInstalledCopyRemovesItAndTheNextStart
 
     const std::wstring first = Registry(HKEY_LOCAL_MACHINE, kRunOnce, L"Uninstall_1");
     const std::wstring second = Registry(HKEY_LOCAL_MACHINE, kRunOnce, L"Uninstall_2");
-    EXPECT_EQ(first, L"Cmd.exe /C Del " + shortFolder + L"\\SETUP.EXE");
-    EXPECT_EQ(second, L"Cmd.exe /C Del " + shortFolder + L"\\SETUP.EXE & Rd " + shortFolder);
+    EXPECT_EQ(first, L"Cmd.exe /C Del \"" + shortFolder + L"\\SETUP.EXE\"");
+    EXPECT_EQ(second, L"Cmd.exe /C Del \"" + shortFolder + L"\\SETUP.EXE\" & Rd \"" + shortFolder + L"\"");
     // The next start runs them last value first.
     EXPECT_TRUE(RunCommandLine(second));
     EXPECT_TRUE(RunCommandLine(first));
@@ -473,5 +473,95 @@ TEST(SetupInstall, SilentRunsFromAReadOnlySourceInstallAndUninstallWithoutAWindo
     EXPECT_FALSE(Exists(root / L"broken"));
     for (const auto& name : files) {
         SetFileAttributesW(package.File(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// Hostile packages and command lines, installed and removed without a window: whatever they aim at
+// survives, what was installed goes, and the user's file in the chosen folder has its content back.
+TEST(SetupInstall, HostilePackagesAndCommandLinesRemoveOnlyWhatWasInstalled) {
+    testsupport::RunOnceLock lock;
+    TempFolder root;
+    const std::wstring victims = root / L"victims";
+    const std::wstring victim = victims + L"\\victim.txt";
+    ASSERT_TRUE(CreateDirectoryW(victims.c_str(), nullptr));
+    WriteBytes(victim, "victim");
+    const std::wstring evil = L"C:\\" + testsupport::UniqueName(L"rvx-evil");
+    struct Case {
+        const wchar_t* what;
+        std::function<void(SamplePackage&, const std::wstring&)> prepare; // package, destination
+        DWORD installed;                                                  // exit code of /s
+        std::function<std::wstring(SamplePackage&, const std::wstring&)> uninstallFrom;
+        DWORD uninstalled; // exit code of /r /s
+        std::function<void(SamplePackage&, const std::wstring&)> check;
+    };
+    auto fromFolder = [](SamplePackage&, const std::wstring& folder) { return folder; };
+    const Case cases[] = {
+        {L"an Uninstall section brought along",
+         [&](SamplePackage& s, const std::wstring&) { s.package.SetValue(L"Uninstall", L"File99", victim.c_str()); }, 0,
+         fromFolder, 0, nullptr},
+        {L"a shortcut name that leaves its folder",
+         [&](SamplePackage& s, const std::wstring&) {
+             s.package.SetValue(L"DeskTop", L"Name", (L"..\\..\\..\\" + evil.substr(3) + L"\\evil").c_str());
+         },
+         3, nullptr, 0, nullptr},
+        {L"/r /s started in the package folder", nullptr, 0,
+         [](SamplePackage& s, const std::wstring&) { return s.package.folder(); }, 13,
+         [](SamplePackage& s, const std::wstring& folder) {
+             EXPECT_TRUE(Exists(s.package.Inf()));
+             std::wstring value;
+             EXPECT_FALSE(RegistryValue(HKEY_LOCAL_MACHINE, kRunOnce, L"Uninstall_2", &value));
+             EXPECT_EQ(RunSilently(folder, L"/r /s"), 0u);
+         }},
+        {L"the user's own file in the chosen folder",
+         [](SamplePackage& s, const std::wstring& folder) {
+             CreateDirectoryW(folder.c_str(), nullptr);
+             WriteBytes(folder + L"\\data.txt", "mine");
+             WriteBytes(s.package.File(L"data.txt"), "package");
+             s.package.SetValue(L"Files", L"Data", L"<Setup Folder>\\data.txt");
+         },
+         0, fromFolder, 0,
+         [](SamplePackage&, const std::wstring& folder) {
+             EXPECT_EQ(ReadBytes(folder + L"\\data.txt"), "mine");
+             DeleteFileW((folder + L"\\data.txt").c_str());
+         }},
+        {L"another software's folder",
+         [](SamplePackage&, const std::wstring& folder) {
+             CreateDirectoryW(folder.c_str(), nullptr);
+             WriteBytes(folder + L"\\SETUP.INF", "[AboutSoftware]\r\nName=Other\r\n");
+         },
+         1, nullptr, 0,
+         [](SamplePackage&, const std::wstring& folder) {
+             EXPECT_EQ(ReadBytes(folder + L"\\SETUP.INF"), "[AboutSoftware]\r\nName=Other\r\n");
+             EXPECT_FALSE(Exists(folder + L"\\SAMPLE.TXT"));
+             DeleteFileW((folder + L"\\SETUP.INF").c_str());
+         }},
+        {L"one installed file already gone", nullptr, 0,
+         [](SamplePackage&, const std::wstring& folder) {
+             DeleteFileW((folder + L"\\SAMPLE.TXT").c_str());
+             return folder;
+         },
+         11, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SamplePackage sample;
+        const std::wstring folder = root / sample.unique;
+        if (c.prepare) {
+            c.prepare(sample, folder);
+        }
+        EXPECT_EQ(RunSilently(sample.package.folder(), L"/s \"/d=" + folder + L"\""), c.installed);
+        if (c.uninstallFrom) {
+            EXPECT_EQ(RunSilently(c.uninstallFrom(sample, folder), L"/r /s"), c.uninstalled);
+        }
+        if (c.check) {
+            c.check(sample, folder);
+        }
+        testsupport::DeleteRunOnceValues();
+        DeleteFileW((folder + L"\\SETUP.EXE").c_str());
+        // What was installed is gone (SETUP.EXE waits for the next start); what the package aimed at is there.
+        EXPECT_EQ(MachineState(sample, folder), std::vector<std::wstring>{});
+        EXPECT_EQ(ReadBytes(victim), "victim");
+        EXPECT_FALSE(Exists(evil));
+        RemoveDirectoryW(folder.c_str());
     }
 }

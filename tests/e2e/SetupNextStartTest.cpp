@@ -1,5 +1,6 @@
-// The first half of the next-start check (tests/e2e/next-start.sh): installs the sample into a folder
-// with a blank in its name, uninstalls it, and leaves the RunOnce commands for the system to run.
+// The first half of the next-start check (tests/e2e/next-start.sh): installs the sample into the folder
+// "A&B" beside a folder "A" that holds a file of the user's, uninstalls it, and leaves the RunOnce commands
+// for the system to run. Unquoted, the short path C:\...\A&B would make the next start run "Del C:\...\A".
 // Disabled in the ordinary run: the script starts it, then ends the Wine session and starts a new one.
 #include "driver/SetupDriver.h"
 
@@ -10,8 +11,11 @@ namespace ids = setup::ids;
 
 TEST(SetupNextStart, DISABLED_UninstallLeavesTheSelfRemovalForTheNextStart) {
     const std::wstring root = L"C:\\ruvex-e2e-nextstart";
-    const std::wstring folder = root + L"\\Sample Viewer";
+    const std::wstring folder = root + L"\\A&B";
     RemoveTree(root);
+    ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((root + L"\\A").c_str(), nullptr));
+    WriteBytes(root + L"\\A\\victim.txt", "victim");
     SetupPackage package;
     const std::wstring unique = testsupport::UniqueName(L"next");
     package.SetValue(L"AboutSoftware", L"Name", unique.c_str());

@@ -169,6 +169,15 @@ TEST(SetupWizard, OnlyASlashRAsFirstArgumentOpensTheUninstallPage) {
         ASSERT_TRUE(wizard.WaitPage(7));
         EXPECT_EQ(wizard.Text(ids::Label(7)), uninstallText);
         EXPECT_EQ(wizard.Text(ids::kUninstall), L"ｱﾝｲﾝｽﾄｰﾙ");
+        // The package folder is no installation: the uninstall says so and removes nothing.
+        Click(wizard.Item(ids::kUninstall));
+        std::wstring text;
+        HWND box = wizard.WaitBox(&text);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(text, kName + L" はこのﾌｫﾙﾀﾞにｲﾝｽﾄｰﾙされていません。");
+        Answer(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return IsEnabled(wizard.Item(ids::kUninstallCancel)); }));
+        EXPECT_TRUE(Exists(package.Inf()));
         Click(wizard.Item(ids::kUninstallCancel));
         EXPECT_TRUE(wizard.WaitClosed());
     }

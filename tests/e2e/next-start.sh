@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
 folder="$WINEPREFIX/drive_c/ruvex-e2e-nextstart"
 "$WINE" "$1" --gtest_also_run_disabled_tests --gtest_filter='SetupNextStart.*'
-[ -f "$folder/Sample Viewer/SETUP.EXE" ] || { echo "next-start: SETUP.EXE is not waiting for the next start" >&2; exit 1; }
+[ -f "$folder/A&B/SETUP.EXE" ] || { echo "next-start: SETUP.EXE is not waiting for the next start" >&2; exit 1; }
 
 wineserver -k || true
 wineserver -w || true
@@ -18,9 +18,13 @@ wineserver -p </dev/null >/dev/null 2>&1 || true
 ruvex_hold_desktop
 
 status=0
-if [ -e "$folder/Sample Viewer" ]; then
+if [ -e "$folder/A&B" ]; then
     echo "next-start: the installation folder is still there:" >&2
-    ls -la "$folder/Sample Viewer" >&2
+    ls -la "$folder/A&B" >&2
+    status=1
+fi
+if [ ! -f "$folder/A/victim.txt" ]; then
+    echo "next-start: the user's file beside the installation folder is gone" >&2
     status=1
 fi
 if "$WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v Uninstall_2 >/dev/null 2>&1; then

@@ -35,6 +35,8 @@ public:
     int followEnds = 0;
     bool waitWindowShown = false;
     bool busy = false;
+    std::vector<std::vector<std::wstring>> changedAsked;                           // each changed-file question
+    ruvex::ChangedFilesAnswer changedAnswer = ruvex::ChangedFilesAnswer::KeepThem; // its answer
 
     void SetProgressMax(double max) override { maxima.push_back(max); }
     void SetProgressPos(ruvex::ProgressBar bar, double pos) override { positions.push_back({bar, pos}); }
@@ -61,6 +63,10 @@ public:
     }
     void Message(std::wstring_view text, std::wstring_view, ruvex::MessageKind) override {
         messages.emplace_back(text);
+    }
+    ruvex::ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>& files) override {
+        changedAsked.push_back(files);
+        return changedAnswer;
     }
     void BeginPhase(ruvex::RunPhase phase) override { phases.push_back(phase); }
     void FollowLists(ruvex::WalkLists* lists) override {

@@ -1,7 +1,7 @@
 // SETUP.INF as the setup program reads it: ANSI INI text, defaults for what is missing, file order.
 #include "setup/common/ShellFolders.h"
 #include "setup/main/CommandLine.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupInf.h"
 #include "setup/main/TextFile.h"
 #include "support/TempFolder.h"
 

@@ -2,17 +2,20 @@
 #include "SetupTestHost.h"
 
 #include "base/codec.h"
+#include "base/path.h"
 #include "base/safefile.h"
 #include "setup/common/ComPtr.h"
 #include "setup/common/ShellFolders.h"
-#include "setup/main/InstallRun.h"
-#include "setup/main/Registry.h"
+#include "setup/runs/InstallRun.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/Rollback.h"
 
 #include "support/TestKeys.h"
 
 #include <gtest/gtest.h>
 
 using namespace setup;
+using ruvex::FolderPart;
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST(SetupInstallRun, InstallsFilesShortcutsValuesAndTheEntryAndRecordsThemBySec
     // Keys named anything, numbered by position; sections in the order Files, ProgramGroup, StartUp, DeskTop.
     package.Set(L"Files", L"z", L"<Setup Folder>\\a.txt");
     package.Set(L"Files", L"y", L"<setup folder>\\b.txt");
-    package.Set(L"Files", L"x", L"<Setup Folder>\\sub\\..\\c.hlp");
+    package.Set(L"Files", L"x", L"<Setup Folder>\\c.hlp");
     package.Set(L"ProgramGroup", L"Name", L"Tools\\Viewer");
     package.Set(L"ProgramGroup", L"File", L"<Setup Folder>\\a.txt");
     package.Set(L"StartUp", L"Name", L"Viewer");
@@ -106,7 +109,7 @@ TEST(SetupInstallRun, InstallsFilesShortcutsValuesAndTheEntryAndRecordsThemBySec
         SCOPED_TRACE(inf);
         EXPECT_EQ(package.Uninstall(inf, L"File1"), folder + L"\\a.txt");
         EXPECT_EQ(package.Uninstall(inf, L"File2"), folder + L"\\b.txt");
-        EXPECT_EQ(package.Uninstall(inf, L"File3"), folder + L"\\sub\\..\\c.hlp");
+        EXPECT_EQ(package.Uninstall(inf, L"File3"), folder + L"\\c.hlp");
         EXPECT_EQ(package.Uninstall(inf, L"FileP3"), host.root / L"Programs\\Tools\\Viewer.lnk");
         EXPECT_EQ(package.Uninstall(inf, L"FileP4"), host.root / L"Startup\\Viewer.lnk");
         EXPECT_EQ(package.Uninstall(inf, L"FileD5"), L"(none)");
@@ -137,7 +140,7 @@ TEST(SetupInstallRun, EachShortcutPassWarnsWithItsOwnTextAndStopsTheRun) {
         Package package({std::wstring(L"[") + s.section + L"]", L"Name=" + group + L"\\Viewer", L"File=a.txt",
                          L"[RegistryWrite]", L"OpenKey=Software\\RuvexTest\\" + group, L"Name=a"});
         for (auto which : {ShellFolder::Programs, ShellFolder::Startup, ShellFolder::Desktop, ShellFolder::SendTo}) {
-            ASSERT_TRUE(ruvex::CreateEmptyFileIfMissing(host.ShellFolderPath(which) + L"\\" + group));
+            ASSERT_TRUE(ruvex::CreateEmptyFileIfMissing(*host.ShellFolderPath(which) + L"\\" + group));
         }
         EXPECT_EQ(RunInstall(package.Job(host.root / group), host), InstallOutcome::ShortcutFailed);
         EXPECT_EQ(host.warnings, std::vector<std::wstring>{s.warning + kStartAgain});
@@ -146,19 +149,17 @@ TEST(SetupInstallRun, EachShortcutPassWarnsWithItsOwnTextAndStopsTheRun) {
     }
 }
 
-// A Files entry is a full destination path: one that leads out of the destination folder (..\\, another
-// folder, a relative path, nothing at all) is neither copied nor recorded for the uninstall, and the run
-// stops there. A huge value stays inside and fails as a copy.
-TEST(SetupInstallRun, FilesOutsideTheDestinationFolderAreRefused) {
+// A Files entry is a full destination path, anywhere whose folder exists (a shared library in the system
+// folder); only the unsafe spellings are refused: relative, "..", a device, a stream, "\\?\".
+TEST(SetupInstallRun, FilesGoWhereverAFullPathPointsButUnsafeSpellingsAreRefused) {
     SetupTestHost host;
     const std::wstring outside = host.root / L"Program Files\\a.txt";
-    const std::wstring huge = L"<Setup Folder>\\" + std::wstring(100000, L'x');
     for (const std::wstring& line :
          {std::wstring(L"Bad=<Setup Folder>\\..\\a.txt"), std::wstring(L"Bad=<setup folder>\\x\\..\\..\\a.txt"),
-          L"Bad=" + outside, std::wstring(L"Bad=<Program Folder>\\a.txt"), std::wstring(L"Bad=a.txt"),
-          std::wstring(L"Bad=<Setup Folder>"), std::wstring(L"Bad=<Setup Folder>\\"), std::wstring(L"Bad="),
-          L"Bad=" + huge}) {
-        SCOPED_TRACE(line.substr(0, 60));
+          std::wstring(L"Bad=a.txt"), std::wstring(L"Bad=<Setup Folder>\\NUL"),
+          std::wstring(L"Bad=<Setup Folder>\\a.txt:s"), L"Bad=\\\\?\\" + outside, std::wstring(L"Bad=<Setup Folder>\\"),
+          std::wstring(L"Bad=")}) {
+        SCOPED_TRACE(line);
         host.warnings.clear();
         Package package({L"[Files]", L"Good=<Setup Folder>\\b.txt", line, L"Later=<Setup Folder>\\c.hlp"});
         std::wstring folder = host.root / testsupport::UniqueName(L"dest");
@@ -167,11 +168,114 @@ TEST(SetupInstallRun, FilesOutsideTheDestinationFolderAreRefused) {
         EXPECT_FALSE(ruvex::FolderExists(folder)); // the good file and the folder went again
         EXPECT_FALSE(ruvex::FileExists(outside));
         EXPECT_FALSE(ruvex::FileExists(host.root / L"a.txt"));
-        EXPECT_FALSE(ruvex::FileExists(folder + L"\\c.hlp"));
-        EXPECT_EQ(package.Uninstall(package.source / L"SETUP.INF", L"File1"), folder + L"\\b.txt");
-        std::wstring second = package.Uninstall(package.source / L"SETUP.INF", L"File2");
-        EXPECT_TRUE(second == L"(none)" || second == folder + L"\\" + std::wstring(100000, L'x')) << second.size();
     }
+    Package package({L"[Files]", L"Shared=<Program Folder>\\a.txt"});
+    package.Set(L"AboutSoftware", L"Name", package.name);
+    std::wstring folder = host.root / L"dest";
+    EXPECT_EQ(RunInstall(package.Job(folder), host), InstallOutcome::Completed);
+    EXPECT_TRUE(ruvex::FileExists(outside));
+    EXPECT_EQ(package.Uninstall(folder + L"\\SETUP.INF", L"File1"), outside);
+}
+
+// Shortcut names stay inside their shell folder: a name with "..", a drive, a root, a stream or a device fails
+// the run, which is undone, and nothing is made outside.
+TEST(SetupInstallRun, ShortcutNamesThatLeaveTheirFolderFailTheRun) {
+    ComScope com;
+    SetupTestHost host;
+    for (const wchar_t* name :
+         {L"..\\..\\X\\evil", L"Group\\..\\..\\evil", L"C:\\X\\evil", L"\\evil", L"evil:s", L"NUL", L"Group\\\\evil"}) {
+        SCOPED_TRACE(name);
+        host.warnings.clear();
+        Package package({L"[Files]", L"a=<Setup Folder>\\a.txt", L"[DeskTop]", std::wstring(L"Name=") + name,
+                         L"File=<Setup Folder>\\a.txt"});
+        std::wstring folder = host.root / testsupport::UniqueName(L"dest");
+        EXPECT_EQ(RunInstall(package.Job(folder), host), InstallOutcome::ShortcutFailed);
+        EXPECT_EQ(host.warnings, std::vector<std::wstring>{L"ﾃﾞｽｸﾄｯﾌﾟに登録できませんでした。" + kStartAgain});
+        EXPECT_FALSE(ruvex::FolderExists(folder));
+        EXPECT_FALSE(ruvex::FolderExists(host.root / L"X"));
+        EXPECT_FALSE(ruvex::FileExists(host.root / L"evil.lnk"));
+    }
+}
+
+// The installed definition's record is this run's alone: an Uninstall (or Replaced) section that the package
+// brings along is dropped. A user's file that the package replaces is kept in SETUP.OLD for the uninstall.
+TEST(SetupInstallRun, TheRecordIsThisRunsAloneAndTheUsersReplacedFilesAreKept) {
+    SetupTestHost host;
+    testsupport::TempFolder outside{L"victim"};
+    Package package({L"[Files]", L"a=<Setup Folder>\\a.txt", L"b=<Setup Folder>\\b.txt", L"[Uninstall]",
+                     L"File9=" + outside / L"victim.txt", L"File1=" + outside / L"other.txt", L"[Replaced]",
+                     L"File2=" + outside / L"victim.txt"});
+    package.Set(L"AboutSoftware", L"Name", package.name);
+    std::wstring folder = host.root / L"dest";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(ruvex::ReplaceFileContents(folder + L"\\b.txt", "user"));
+    ASSERT_EQ(RunInstall(package.Job(folder), host), InstallOutcome::Completed);
+    SetupInf installed(folder + L"\\SETUP.INF");
+    EXPECT_EQ(installed.Keys(L"Uninstall"), (std::vector<std::wstring>{L"File1", L"File2"}));
+    EXPECT_EQ(installed.Value(L"Uninstall", L"File1"), folder + L"\\a.txt");
+    EXPECT_EQ(installed.Keys(L"Replaced"), std::vector<std::wstring>{L"File2"});
+    std::string kept;
+    EXPECT_TRUE(ruvex::ReadFileBytes(installed.Value(L"Replaced", L"File2"), kept));
+    EXPECT_EQ(kept, "user");
+    EXPECT_EQ(FolderPart(installed.Value(L"Replaced", L"File2")), folder + L"\\SETUP.OLD");
+}
+
+// The destination must be a full path (a missing SetupFolder key gives "SetupFolder - Folder Error"), and
+// a folder that holds another software's SETUP.INF is that software's.
+TEST(SetupInstallRun, ADestinationThatIsNoFullPathOrAnotherSoftwaresFolderFailsTheRun) {
+    SetupTestHost host;
+    Package package({L"[Files]", L"a=<Setup Folder>\\a.txt"});
+    package.Set(L"AboutSoftware", L"Name", package.name);
+    std::wstring other = host.root / L"other";
+    ASSERT_TRUE(CreateDirectoryW(other.c_str(), nullptr));
+    ASSERT_TRUE(ruvex::ReplaceFileLines(other + L"\\SETUP.INF", {L"[AboutSoftware]", L"Name=Other"}));
+    const struct {
+        std::wstring folder;
+        std::wstring warning;
+    } cases[] = {
+        {L"SetupFolder - Folder Error", L"SetupFolder - Folder Error を作成できませんでした。"},
+        {L"C:\\", L"C:\\ を作成できませんでした。"},
+        {other, other + L" には別のｿﾌﾄｳｪｱがｲﾝｽﾄｰﾙされています。"},
+    };
+    for (const auto& c : cases) {
+        host.warnings.clear();
+        EXPECT_EQ(RunInstall(package.Job(c.folder), host), InstallOutcome::FolderFailed);
+        EXPECT_EQ(host.warnings, std::vector<std::wstring>{c.warning + kStartAgain});
+    }
+    EXPECT_FALSE(ruvex::FileExists(other + L"\\a.txt"));
+    EXPECT_FALSE(ruvex::FileExists(L"SetupFolder - Folder Error\\a.txt"));
+}
+
+// A shell folder that the registry stops giving in the middle of a run fails it: everything is undone and
+// the error is shown; the program goes on.
+TEST(SetupInstallRun, AShellFolderMissingInTheMiddleOfARunRollsItBack) {
+    struct NoDesktopHost : SetupTestHost {
+        std::optional<std::wstring> ShellFolderPath(ShellFolder which) override {
+            return which == ShellFolder::Desktop ? std::nullopt : SetupTestHost::ShellFolderPath(which);
+        }
+    };
+    ComScope com;
+    NoDesktopHost host;
+    Package package({L"[Files]", L"a=<Setup Folder>\\a.txt", L"[ProgramGroup]", L"Name=Group\\Viewer",
+                     L"File=<Setup Folder>\\a.txt", L"[DeskTop]", L"Name=Viewer", L"File=<Setup Folder>\\a.txt"});
+    std::wstring folder = host.root / L"dest";
+    EXPECT_EQ(RunInstall(package.Job(folder), host), InstallOutcome::NoFolder);
+    EXPECT_EQ(host.errors,
+              std::vector<std::wstring>{
+                  L"特殊ﾌｫﾙﾀﾞ情報をﾚｼﾞｽﾄﾘより所得できません。\r\n\r\nﾚｼﾞｽﾄﾘが損傷している可能性があります。"});
+    EXPECT_FALSE(ruvex::FolderExists(folder));
+    EXPECT_FALSE(ruvex::FolderExists(host.root / L"Programs\\Group"));
+}
+
+// The rollback's copies live in a folder of the temporary folder whose name can't be guessed.
+TEST(SetupInstallRun, TheRollbacksFolderHasANameThatCannotBeGuessed) {
+    std::wstring first = UnguessableFolderName();
+    std::wstring second = UnguessableFolderName();
+    EXPECT_NE(first, second);
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    EXPECT_EQ(first.size(), wcslen(temp) + 6 + 32);
+    EXPECT_EQ(first.substr(0, wcslen(temp)), temp);
 }
 
 // The user's Programs folder has a name that code page 932 can't hold (a user called José): the shortcut is
@@ -179,7 +283,7 @@ TEST(SetupInstallRun, FilesOutsideTheDestinationFolderAreRefused) {
 // held open by another program. Everything else is undone; the held file is named.
 TEST(SetupInstallRun, AFailedRunIsUndoneAndNamesTheFileItCouldNotPutBack) {
     struct HoldingHost : SetupTestHost {
-        std::wstring ShellFolderPath(ShellFolder) override {
+        std::optional<std::wstring> ShellFolderPath(ShellFolder) override {
             if (!held.valid()) {
                 held.reset(
                     CreateFileW(hold.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));

@@ -1,5 +1,5 @@
 // Placeholders and the slide arithmetic of the setup program.
-#include "setup/main/Placeholders.h"
+#include "setup/runs/Placeholders.h"
 #include "setup/main/Slide.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A scripted host for the setup program's runs: folders under a temporary folder, boxes recorded.
 #pragma once
 
-#include "setup/main/SetupHost.h"
+#include "setup/runs/SetupHost.h"
 #include "support/TempFolder.h"
 
 #include <string>
@@ -14,8 +14,8 @@ public:
             CreateDirectoryW((root / name).c_str(), nullptr);
         }
     }
-    std::wstring ProgramFilesDir() override { return root / L"Program Files"; }
-    std::wstring ShellFolderPath(setup::ShellFolder which) override {
+    std::optional<std::wstring> ProgramFilesDir() override { return root / L"Program Files"; }
+    std::optional<std::wstring> ShellFolderPath(setup::ShellFolder which) override {
         switch (which) {
         case setup::ShellFolder::Programs:
             return root / L"Programs";
@@ -30,10 +30,8 @@ public:
     }
     void Warning(const std::wstring& text) override { warnings.push_back(text); }
     void Error(const std::wstring& text) override { errors.push_back(text); }
-    void CloseWindow() override { ++closeRequests; }
 
     testsupport::TempFolder root{L"host"};
     std::vector<std::wstring> warnings;
     std::vector<std::wstring> errors;
-    int closeRequests = 0;
 };

@@ -8,6 +8,7 @@
 #include "support/TestKeys.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/filepath.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
     }
     UninstallRequest Request(const std::wstring& name, const Lines& files, const Lines& sections = {},
                              bool protect = false) {
-        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}, {}};
+        return {name, files, sections, protect, windows, {system, windows + L"\\SysWOW64"}, data, {}, {}, {}, {}};
     }
     void WriteDatabase(const Lines& lines) { ASSERT_TRUE(WriteAllLines(data, lines, EmptyLines::Keep)); }
     Lines ReadDatabase() { return ReadAllLines(data).lines; }
@@ -274,6 +275,41 @@ TEST_F(Uninstall, AFileThatCannotBeDeletedIsLeftBehindAndItsFolderStays) {
     EXPECT_TRUE(FileExists(busy));
     EXPECT_EQ(ReadDatabase(), (Lines{L"[Soft]", busy}));
     EXPECT_EQ(host.messages, Lines{std::wstring(L"Soft") + kPartial});
+}
+
+// A file changed since it was recorded goes only when the user says so; the question lists exactly those.
+TEST_F(Uninstall, AChangedFileIsKeptDeletedOrCancelsTheWholeUninstallAsTheUserAnswers) {
+    struct Case {
+        ChangedFilesAnswer answer;
+        UninstallOutcome outcome;
+        bool editedStays, otherStays;
+    };
+    for (const Case& c : {Case{ChangedFilesAnswer::KeepThem, UninstallOutcome::LeftBehind, true, false},
+                          Case{ChangedFilesAnswer::DeleteThem, UninstallOutcome::Uninstalled, false, false},
+                          Case{ChangedFilesAnswer::Cancel, UninstallOutcome::Cancelled, true, true}}) {
+        ScriptedHost asked;
+        const std::wstring edited = File(root / L"App\\template.dot"), other = File(root / L"App\\app.exe");
+        UninstallRequest request = Request(L"Soft", {edited, other, root / L"App\\unprinted.txt"}, {L"[Soft]"});
+        request.fingerprints = FingerprintLines({edited, other});
+        ASSERT_TRUE(ReplaceFileContents(edited, "the user's own text"));
+        WriteDatabase({L"[Soft]", L"-[Soft]", edited, other});
+        asked.changedAnswer = c.answer;
+        EXPECT_EQ(UninstallSoftware(request, asked), c.outcome);
+        EXPECT_EQ(asked.changedAsked, std::vector<Lines>{Lines{edited}});
+        EXPECT_EQ(FileExists(edited), c.editedStays);
+        EXPECT_EQ(FileExists(other), c.otherStays);
+        if (c.answer == ChangedFilesAnswer::Cancel) {
+            EXPECT_TRUE(asked.messages.empty());
+            EXPECT_EQ(ReadFileLines(winIni).lines, winIniLines);
+        } else if (c.answer == ChangedFilesAnswer::KeepThem) {
+            EXPECT_EQ(asked.messages,
+                      Lines{std::wstring(L"Soft") + kPartial + L"\n\r変更されていたﾌｧｲﾙ 1 個を残しました。"});
+            EXPECT_EQ(ReadDatabase(), (Lines{L"[Soft]", L"-[Soft]", edited, other})); // the record stays
+        } else {
+            EXPECT_EQ(asked.messages, Lines{L"Soft を削除しました。"});
+        }
+        ASSERT_TRUE(ReplaceFileLines(winIni, winIniLines));
+    }
 }
 
 TEST_F(Uninstall, ADatabaseThatCannotBeReadOrRewrittenIsNamedBeforeAnythingIsDeleted) {

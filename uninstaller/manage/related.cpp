@@ -6,8 +6,11 @@
 #include "uninstaller/manage/records.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <windows.h>
+
+#include <unordered_set>
 
 namespace ruvex {
 
@@ -38,9 +41,16 @@ std::vector<std::wstring> WithFilesReleased(const std::vector<std::wstring>& lin
             continue;
         }
         edited = true;
+        // A released file's fingerprint goes with it; those of the kept files stay.
+        std::unordered_set<std::wstring> keptKeys;
+        for (const auto& file : kept) {
+            keptKeys.insert(ToUpper(file));
+        }
         std::size_t end = k + 1;
         while (end < lines.size() && !IsHeaderLine(lines[end])) {
-            if (IsWinIniLine(lines[end]) || IsRegistryLine(lines[end])) {
+            auto print = ParseFingerprintLine(lines[end]);
+            if (print ? keptKeys.count(ToUpper(print->path)) != 0
+                      : IsWinIniLine(lines[end]) || IsRegistryLine(lines[end]) || IsFingerprintLine(lines[end])) {
                 out.push_back(lines[end]);
             }
             ++end;
@@ -69,8 +79,13 @@ FileResult AddRelatedFiles(const std::wstring& dataFolder, const std::wstring& n
     if (!UnrecordableFiles(files).empty()) {
         return FileResult::Failed(ERROR_NO_UNICODE_TRANSLATION);
     }
+    // Each file with its fingerprint as it is now: an uninstall later keeps it if the user changes it.
+    std::vector<std::wstring> added = files;
+    for (auto& line : FingerprintLines(files)) {
+        added.push_back(std::move(line));
+    }
     return RewriteDatabase(dataFolder,
-                           [&](std::vector<std::wstring> lines) { return WithFilesAdded(lines, name, files); });
+                           [&](std::vector<std::wstring> lines) { return WithFilesAdded(lines, name, added); });
 }
 
 FileResult ReleaseRelatedFiles(const std::wstring& dataFolder, const std::wstring& name,

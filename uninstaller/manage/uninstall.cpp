@@ -9,6 +9,7 @@
 #include "uninstaller/manage/deletion.h"
 #include "uninstaller/manage/registrydelete.h"
 #include "uninstaller/monitor/failure.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 #include <windows.h>
 
@@ -206,11 +207,16 @@ std::wstring RegistryMessage(std::size_t removed, std::size_t left, const std::w
     return text;
 }
 
-std::wstring UninstallMessage(const std::wstring& name, bool leftBehind) {
+std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::size_t changedKept) {
     if (!leftBehind) {
         return name + texts::UninstalledSuffix;
     }
-    return name + texts::PartlyUninstalledSuffix + L"\n\r\n\r" + texts::LeftBehindReason;
+    std::wstring text = name + texts::PartlyUninstalledSuffix + L"\n\r\n\r" + texts::LeftBehindReason;
+    if (changedKept > 0) {
+        text +=
+            L"\n\r" + std::wstring(texts::ChangedKeptPrefix) + std::to_wstring(changedKept) + texts::ChangedKeptSuffix;
+    }
+    return text;
 }
 
 std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
@@ -239,10 +245,27 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         ReportFailure(host, database);
         return UninstallOutcome::NotStarted;
     }
+    // A file changed since it was recorded holds the user's work: it goes only when the user says so.
+    std::unordered_set<std::wstring> kept;
+    if (std::vector<std::wstring> changed = ChangedSinceRecorded(request.files, request.fingerprints);
+        !changed.empty()) {
+        host.ShowWaitWindow(false);
+        switch (host.AskChangedFiles(changed)) {
+        case ChangedFilesAnswer::Cancel:
+            return UninstallOutcome::Cancelled;
+        case ChangedFilesAnswer::KeepThem:
+            for (const auto& file : changed) {
+                kept.insert(ToUpper(file));
+            }
+            break;
+        case ChangedFilesAnswer::DeleteThem:
+            break;
+        }
+    }
     // What is about to go from the registry is saved first: without the backup nothing is deleted.
     std::size_t heldBack = 0;
     const std::vector<RegistryEntry> entries = RegistryEntries(request.registry, heldBack);
-    bool leftBehind = false;
+    bool leftBehind = !kept.empty();
     // The record's own services as they stand now, of those the user accepted; one that became the record's
     // since it was shown is not stopped, and nothing of it is deleted.
     std::vector<RecordedService> services;
@@ -288,6 +311,9 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
             host.SetProgressPos(ProgressBar::Wait, static_cast<double>(i));
         }
         const std::wstring& path = request.files[i];
+        if (!kept.empty() && kept.count(ToUpper(path)) != 0) {
+            continue;
+        }
         switch (gate.Delete(path)) {
         case Deletion::Gone:
         case Deletion::Folder:
@@ -318,7 +344,7 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     host.PMax();
     host.ShowWaitWindow(false);
     host.SetBusy(false);
-    std::wstring message = UninstallMessage(request.name, leftBehind);
+    std::wstring message = UninstallMessage(request.name, leftBehind, kept.size());
     if (!request.registry.empty()) {
         message += RegistryMessage(registry.removed, registry.leftBehind, backup);
     }

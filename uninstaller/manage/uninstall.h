@@ -38,8 +38,9 @@ private:
 // The database without the first record whose header names the software (header and body).
 [[nodiscard]] std::vector<std::wstring> WithoutFirstRecord(std::vector<std::wstring> lines, const std::wstring& name);
 
-// "N を削除しました。" or, when something was left behind, the partial message.
-[[nodiscard]] std::wstring UninstallMessage(const std::wstring& name, bool leftBehind);
+// "N を削除しました。" or, when something was left behind, the partial message (naming the changed files
+// that were kept, when there were any).
+[[nodiscard]] std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::size_t changedKept = 0);
 // What a record with registry lines adds to it: the entries removed, those left, and where the backup is.
 [[nodiscard]] std::wstring RegistryMessage(std::size_t removed, std::size_t left, const std::wstring& backup);
 
@@ -58,6 +59,7 @@ struct UninstallRequest {
     // The services the user saw and accepted (ServicesToRemove, shown before the questions): only these
     // are stopped and deleted through the service control manager.
     std::vector<RecordedService> services;
+    std::vector<std::wstring> fingerprints; // the record's fingerprint lines
 };
 
 // The record's own services, which the uninstall stops and deletes through the service control manager: a
@@ -69,10 +71,11 @@ enum class UninstallOutcome {
     Uninstalled,
     LeftBehind,
     NotStarted, // uninstall.dat could not be read or rewritten: it was named, and nothing was deleted
+    Cancelled,  // the user cancelled at the changed-file question: nothing was touched
 };
 
-// After the user's two confirmations: deletes, removes folders and sections and the record, and shows the
-// result message (failed writes are reported before it).
+// After the user's two confirmations: asks about the files changed since they were recorded, deletes, removes folders
+// and sections and the record, and shows the result message (failed writes are reported before it).
 UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& host);
 
 } // namespace ruvex

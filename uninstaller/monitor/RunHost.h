@@ -24,6 +24,8 @@ enum class QuestionKind {
     RetryCancelWarning
 };
 enum class Answer { Yes = 6, No = 7, Ok = 1, Cancel = 2, Retry = 4 };
+// What the user wants done with files that changed since they were recorded.
+enum class ChangedFilesAnswer { DeleteThem, KeepThem, Cancel };
 
 // The phases of a monitored installation that the working lists show.
 enum class RunPhase {
@@ -62,6 +64,9 @@ public:
     virtual void Message(std::wstring_view text, std::wstring_view title, MessageKind kind) = 0;
     // Empty text when the user cancels.
     virtual std::wstring AskText(std::wstring_view prompt, std::wstring_view title) = 0;
+    // The files of an uninstall that changed since they were recorded, shown in the file-list window: delete
+    // them too, keep them (the default), or cancel the whole uninstall.
+    virtual ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>& files) = 0;
 
     // A monitored installation. A phase begins: the working lists are emptied and captioned for it (a walk
     // also takes the commands and the stop button).

@@ -2,6 +2,7 @@
 
 #include "base/codec.h"
 #include "base/text.h"
+#include "uninstaller/monitor/fingerprint.h"
 
 namespace ruvex {
 
@@ -53,7 +54,7 @@ bool IsWinIniLine(const std::wstring& line) noexcept {
     return FirstChar(line) == L'-';
 }
 bool IsRegistryLine(const std::wstring& line) noexcept {
-    return FirstChar(line) == L'*';
+    return FirstChar(line) == L'*' && !IsFingerprintLine(line);
 }
 std::wstring HeaderFor(const std::wstring& name) {
     return L"[" + name + L"]";
@@ -100,6 +101,8 @@ SoftwareRecord ReadRecord(const std::wstring& dataFolder, const std::wstring& na
         while (reader.Next(line) && !IsHeaderLine(line)) {
             if (IsWinIniLine(line)) {
                 record.winIni.push_back(line.substr(1));
+            } else if (IsFingerprintLine(line)) {
+                record.fingerprints.push_back(line);
             } else if (IsRegistryLine(line)) {
                 record.registry.push_back(line);
             } else {
@@ -124,11 +127,12 @@ static std::vector<std::wstring> BodyLines(const std::vector<std::wstring>& file
 
 FileResult AppendRecord(const std::wstring& dataFolder, const std::wstring& name,
                         const std::vector<std::wstring>& files, const std::vector<std::wstring>& sections,
-                        const std::vector<std::wstring>& registry) {
+                        const std::vector<std::wstring>& registry, const std::vector<std::wstring>& fingerprints) {
     std::vector<std::wstring> lines{HeaderFor(name)};
     auto body = BodyLines(files, sections);
     lines.insert(lines.end(), body.begin(), body.end());
     lines.insert(lines.end(), registry.begin(), registry.end());
+    lines.insert(lines.end(), fingerprints.begin(), fingerprints.end());
     return AppendLines(DatabasePath(dataFolder), lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include "resources/RuvexTexts.h"
 #include "uninstaller/monitor/database.h"
+#include "uninstaller/monitor/fingerprint.h"
 #include "uninstaller/monitor/inspect.h"
 #include "uninstaller/monitor/runfiles.h"
 
@@ -269,7 +270,9 @@ RunResult RunInspection(const MonitorRequest& request, RunHost& host) {
     }
     LeaveOut(request.exclusions, files, registry.lines, result.leftOut);
     // One append for the whole record: a failure leaves no half record behind.
-    FileResult appended = AppendRecord(request.settings.dataFolder, result.name, files, sections, registry.lines);
+    // Each file as the installer left it: an uninstall later keeps what the user changed since.
+    FileResult appended = AppendRecord(request.settings.dataFolder, result.name, files, sections, registry.lines,
+                                       FingerprintLines(files));
     host.PMax();
     host.ShowWaitWindow(false);
     if (!appended) {

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/filepath.h"
+#include "uninstaller/monitor/fingerprint.h"
 #include "uninstaller/monitor/registry.h"
 #include "resources/RuvexTexts.h"
 
@@ -169,8 +170,15 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     // The uninstall's rule for "gone", asked once per folder; a line that names a folder goes too, as no file
     // of a record is one (the folder itself is never touched). Headers, win.ini and registry lines are no paths;
     // a registry line goes when its key or value is gone.
+    // A fingerprint goes with its file: it is probed by the path it names.
+    std::vector<std::wstring> probed = table.lines;
+    for (auto& line : probed) {
+        if (auto entry = ParseFingerprintLine(line)) {
+            line = std::move(entry->path);
+        }
+    }
     CheckCache cache(dataFolder);
-    const std::vector<PathState> states = PathProbe().ProbeAll(table.lines, &cache);
+    const std::vector<PathState> states = PathProbe().ProbeAll(probed, &cache);
     const std::vector<bool> foreign = OtherUsersLines(table.lines);
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||

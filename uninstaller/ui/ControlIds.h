@@ -115,6 +115,8 @@ inline constexpr int Label1 = 11, Text1 = 12;
 inline constexpr int List1 = 13;   // the list to choose from, in place of Text1
 inline constexpr int Command1 = 1; // OK (IDOK: Enter)
 inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
+// The changed-file question: 残す is Command1 (Enter), ｷｬﾝｾﾙ Command2 (Esc), and 削除する this one.
+inline constexpr int Command3 = 3;
 } // namespace form7
 
 // Form6, the file chooser.

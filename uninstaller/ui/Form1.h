@@ -61,6 +61,7 @@ public:
     Answer Ask(std::wstring_view text, std::wstring_view title, QuestionKind kind) override;
     void Message(std::wstring_view text, std::wstring_view title, MessageKind kind) override;
     std::wstring AskText(std::wstring_view prompt, std::wstring_view title) override;
+    ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>& files) override;
     void BeginPhase(RunPhase phase) override;
     void FollowLists(WalkLists* lists) override;
     void ShowSections(const std::vector<std::wstring>& sections) override;
@@ -166,7 +167,8 @@ private:
 
     win::Font font_;
     cTabStrip clsTabStrip_;
-    std::vector<std::wstring> registryLines_; // the selected record's registry lines, as recorded
+    std::vector<std::wstring> registryLines_;    // the selected record's registry lines, as recorded
+    std::vector<std::wstring> fingerprintLines_; // the selected record's fingerprint lines, as recorded
     CProgBar32 mainProgressBar_;
     Form10 form10_;
     ImageList buttonPictures_[16];

@@ -2,6 +2,7 @@
 #include "uninstaller/ui/Form1.h"
 
 #include "resources/RuvexTexts.h"
+#include "uninstaller/ui/Form7.h"
 #include "uninstaller/ui/InputBox.h"
 #include "uninstaller/ui/MessagePump.h"
 
@@ -101,6 +102,17 @@ std::wstring Form1::AskText(std::wstring_view prompt, std::wstring_view title) {
         return {};
     }
     return InputBox::Ask(hwnd(), std::wstring(prompt), std::wstring(title));
+}
+
+ChangedFilesAnswer Form1::AskChangedFiles(const std::vector<std::wstring>& files) {
+    if (quitting_) {
+        return ChangedFilesAnswer::Cancel;
+    }
+    std::wstring list;
+    for (const auto& file : files) {
+        list += file + L"\r\n";
+    }
+    return Form7::AskChanged(hwnd(), list);
 }
 
 } // namespace ruvex::ui

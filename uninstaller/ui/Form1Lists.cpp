@@ -122,6 +122,7 @@ void Form1::List1_Click() {
     List2.Flush();
     List3.Assign(CurrentWinIniLines(record.winIni, WindowsFolder + L"\\win.ini"));
     registryLines_ = std::move(record.registry);
+    fingerprintLines_ = std::move(record.fingerprints);
     std::vector<std::wstring> described;
     for (const auto& line : registryLines_) {
         described.push_back(DescribeRegistryLine(line));
@@ -200,6 +201,7 @@ void Form1::ClearRecordLists() {
     List3.Clear();
     List4.Clear();
     registryLines_.clear();
+    fingerprintLines_.clear();
 }
 
 void Form1::Fclear() {

@@ -115,11 +115,17 @@ void Form1::Command3_Click() {
         return;
     }
     const std::wstring name = List1.SelectedText();
-    UninstallRequest request{name,           List2.Items(),
-                             List3.Items(),  form2_.IsChecked(Check::Check6),
-                             WindowsFolder,  SystemFolders(),
-                             DataFolder,     SystemsOwnFolders(),
-                             registryLines_, {}};
+    UninstallRequest request{name,
+                             List2.Items(),
+                             List3.Items(),
+                             form2_.IsChecked(Check::Check6),
+                             WindowsFolder,
+                             SystemFolders(),
+                             DataFolder,
+                             SystemsOwnFolders(),
+                             registryLines_,
+                             {},
+                             fingerprintLines_};
     // Stopping a service ends what it does for everyone: the user sees which before anything is asked.
     request.services = ServicesToRemove(request);
     if (!request.services.empty()) {
@@ -149,6 +155,10 @@ void Form1::Command3_Click() {
     }
     // The engine's check, not the start-up's: the option that skips it at start-up must not leave the
     // lines of deleted files behind. A database that could not be used is not tried again.
+    if (outcome == UninstallOutcome::Cancelled) {
+        form10_.Unload();
+        return; // nothing was touched
+    }
     if (outcome != UninstallOutcome::NotStarted) {
         ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
     } else {

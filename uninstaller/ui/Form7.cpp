@@ -34,6 +34,14 @@ const std::array<win::ControlSpec, 4> kPickControls{{
     kControls[3],
 }};
 
+const std::array<win::ControlSpec, 5> kChangedControls{{
+    kControls[0],
+    kControls[1],
+    {WC_BUTTONW, id::Command3, texts::DeleteThemToo, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 2640, 3660, 1095, 375},
+    {WC_BUTTONW, id::Command1, texts::KeepThem, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 3960, 3660, 1095, 375},
+    kControls[3],
+}};
+
 } // namespace
 
 std::vector<std::wstring> Form7::Pick(HWND owner, const std::wstring& label, const std::vector<std::wstring>& items) {
@@ -77,6 +85,33 @@ bool Form7::Confirm(HWND owner, const std::wstring& label, const std::wstring& l
     win::SetText(text1, list);
     // The close box, Esc and a quit end the run with IDCANCEL: only OK confirms.
     return form.RunModal(GetDlgItem(form.hwnd(), id::Command1)) == IDOK;
+}
+
+ChangedFilesAnswer Form7::AskChanged(HWND owner, const std::wstring& list) {
+    Form7 form;
+    if (!form.CreateModal(owner, {L"RuvexForm7", texts::FileListCaption, 6495, 4155, kChangedControls})) {
+        return ChangedFilesAnswer::Cancel;
+    }
+    HWND text1 = GetDlgItem(form.hwnd(), id::Text1);
+    SendMessageW(text1, EM_SETLIMITTEXT, 0, 0);
+    win::SetText(GetDlgItem(form.hwnd(), id::Label1), texts::ChangedFilesLabel);
+    win::SetText(text1, list);
+    switch (form.RunModal(GetDlgItem(form.hwnd(), id::Command1))) {
+    case IDOK:
+        return ChangedFilesAnswer::KeepThem;
+    case id::Command3:
+        return ChangedFilesAnswer::DeleteThem;
+    default:
+        return ChangedFilesAnswer::Cancel;
+    }
+}
+
+bool Form7::OnCommand(int controlId, int code, HWND control) {
+    if (controlId == id::Command3 && code == BN_CLICKED) {
+        EndModal(id::Command3);
+        return true;
+    }
+    return ModalWindow::OnCommand(controlId, code, control);
 }
 
 void Form7::OnOK() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/win/ModalWindow.h"
+#include "uninstaller/monitor/RunHost.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@ public:
     // pressed OK, nothing otherwise.
     [[nodiscard]] static std::vector<std::wstring> Pick(HWND owner, const std::wstring& label,
                                                         const std::vector<std::wstring>& items);
+    // The files an uninstall found changed since they were recorded: 削除する, 残す (the default, Enter) or
+    // ｷｬﾝｾﾙ (Esc and the close box: the whole uninstall).
+    [[nodiscard]] static ChangedFilesAnswer AskChanged(HWND owner, const std::wstring& list);
 
 private:
     void OnOK() override;
+    bool OnCommand(int id, int code, HWND control) override;
 
     std::vector<std::size_t> picked_; // the indexes selected when OK was pressed
 };

@@ -272,6 +272,28 @@ std::vector<std::wstring> ReadLines(const std::wstring& path) {
     return ruvex::ReadFileLines(path).lines;
 }
 
+std::vector<std::wstring> RecordLines(const std::wstring& path) {
+    std::vector<std::wstring> lines;
+    for (auto& line : ReadLines(path)) {
+        if (!line.starts_with(L"*F:")) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+std::vector<std::wstring> FingerprintedPaths(const std::wstring& path) {
+    std::vector<std::wstring> paths;
+    for (const auto& line : ReadLines(path)) {
+        // "*F:" size ":" time ":" path
+        if (std::size_t second = line.find(L':', line.find(L':', 3) + 1);
+            line.starts_with(L"*F:") && second != std::wstring::npos) {
+            paths.push_back(line.substr(second + 1));
+        }
+    }
+    return paths;
+}
+
 void WriteLines(const std::wstring& path, const std::vector<std::wstring>& lines) {
     (void)ruvex::ReplaceFileLines(path, lines);
 }

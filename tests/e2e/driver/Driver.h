@@ -127,5 +127,8 @@ void WriteBytes(const std::wstring& path, const std::string& bytes);
 // Lines of an ANSI file (CR LF), empty when missing.
 [[nodiscard]] std::vector<std::wstring> ReadLines(const std::wstring& path);
 void WriteLines(const std::wstring& path, const std::vector<std::wstring>& lines);
+// The lines of a database without its fingerprint lines ("*F:"), and the paths those name, in file order.
+[[nodiscard]] std::vector<std::wstring> RecordLines(const std::wstring& path);
+[[nodiscard]] std::vector<std::wstring> FingerprintedPaths(const std::wstring& path);
 
 } // namespace e2e

@@ -17,6 +17,9 @@ inline constexpr const wchar_t* kRunOnceKey = L"Software\\Microsoft\\Windows\\Cu
 [[nodiscard]] bool WriteRegistryDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD value);
 // Deletes the key with every subkey; false when it could not be deleted (a missing key too).
 [[nodiscard]] bool DeleteRegistryKey(HKEY root, const std::wstring& key);
+// Whether a key that a definition names for deletion is the system's or shared by every program (a root,
+// Software, Software\Microsoft, the class keys, ...): such a key is never deleted.
+[[nodiscard]] bool IsSharedRegistryKey(HKEY root, const std::wstring& key);
 // Deletes one value of an existing key; false on failure.
 bool DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
 

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] std::wstring Read(const std::wstring& section, const std::wstring& key,
                                     const std::wstring& fallback) const;
     [[nodiscard]] bool Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) const;
+    // Removes the section with its keys; true also when there was none.
+    [[nodiscard]] bool DeleteSection(const std::wstring& section) const;
     // Key names of one section, in file order.
     [[nodiscard]] std::vector<std::wstring> Keys(const std::wstring& section) const;
     // All section names, in file order.
@@ -29,6 +31,11 @@ public:
 private:
     std::wstring path_;
 };
+
+// The installation's record: one installed file or shortcut per key (File1, FileP6, ...).
+inline constexpr const wchar_t* kUninstallSection = L"Uninstall";
+// For a record key whose file replaced a file of the user's: the copy of the user's file to put back.
+inline constexpr const wchar_t* kReplacedSection = L"Replaced";
 
 // Section kinds are recognised by a case-sensitive substring: "ProgramGroup2" is a program group,
 // "Startup" is not a "StartUp".

@@ -1,4 +1,4 @@
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupInf.h"
 
 namespace setup {
 
@@ -46,6 +46,11 @@ std::wstring SetupInf::Read(const std::wstring& section, const std::wstring& key
 
 bool SetupInf::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) const {
     return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) != FALSE;
+}
+
+bool SetupInf::DeleteSection(const std::wstring& section) const {
+    // The profile calls report success when the section or the file was never there.
+    return WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, path_.c_str()) != FALSE;
 }
 
 std::vector<std::wstring> SetupInf::Keys(const std::wstring& section) const {

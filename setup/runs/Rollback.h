@@ -2,7 +2,7 @@
 // order: files it created or replaced, folders and registry keys it created, registry values it wrote.
 #pragma once
 
-#include "setup/main/Registry.h"
+#include "setup/runs/Registry.h"
 
 #include <windows.h>
 
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace setup {
+
+// A folder in the temporary folder, named by 128 random bits; empty when no random bits could be had.
+[[nodiscard]] std::wstring UnguessableFolderName();
 
 class InstallJournal {
 public:

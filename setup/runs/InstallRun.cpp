@@ -1,38 +1,29 @@
-#include "setup/main/InstallRun.h"
+#include "setup/runs/InstallRun.h"
 
 #include "base/codec.h"
+#include "base/pathrules.h"
+#include "base/safefile.h"
 #include "base/text.h"
 #include "resources/SetupTexts.h"
 #include "setup/common/Folders.h"
-#include "setup/common/Messages.h"
 #include "setup/common/Paths.h"
 #include "setup/common/Shortcut.h"
-#include "setup/main/Placeholders.h"
-#include "setup/main/Registry.h"
-#include "setup/main/Rollback.h"
+#include "setup/runs/Placeholders.h"
+#include "setup/runs/Registry.h"
+#include "setup/runs/Rollback.h"
+#include "setup/runs/UninstallGate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace setup {
 
 namespace {
 
-constexpr const wchar_t* kUninstallSection = L"Uninstall";
-
 std::wstring StartAgain(const std::wstring& text) {
     return text + texts::kCrLf2 + texts::kStartAgain;
-}
-
-// A definition names each destination in full, so it could name ..\ or any absolute path and overwrite a
-// file of the system, which the uninstall would later delete as well. Only paths inside the destination
-// folder (after resolving . and ..) are installed.
-bool LiesInside(const std::wstring& path, const std::wstring& folder) {
-    std::wstring full = FullPath(path);
-    std::wstring base = RemoveTrailingBackslash(FullPath(folder));
-    return !base.empty() && full.size() > base.size() + 1 && full[base.size()] == L'\\' &&
-           CompareStringOrdinal(full.c_str(), static_cast<int>(base.size()), base.c_str(),
-                                static_cast<int>(base.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Wine running as root writes into a read-only file all the same, where a CD-ROM or a read-only share
@@ -91,7 +82,7 @@ public:
                 text += L"\r\n" + path;
             }
         }
-        if (outcome == InstallOutcome::EntryFailed) {
+        if (outcome == InstallOutcome::EntryFailed || outcome == InstallOutcome::NoFolder) {
             host_.Error(text);
         } else {
             host_.Warning(text);
@@ -101,6 +92,15 @@ public:
 
 private:
     InstallOutcome Steps() {
+        // A relative destination (a missing SetupFolder key gives "SetupFolder - Folder Error") would be made
+        // wherever the program happens to run; a root would be removed by the next start's Rd.
+        if (!ruvex::IsFullFilePath(job_.installFolder)) {
+            host_.Log(L"Folder", job_.installFolder, LogResult(false));
+            return Fail(InstallOutcome::FolderFailed, StartAgain(job_.installFolder + texts::kFolderNotCreated));
+        }
+        if (InstallOutcome outcome = ReadEarlierInstallation(); outcome != InstallOutcome::Completed) {
+            return outcome;
+        }
         bool created = journal_.CreateFolder(job_.installFolder);
         host_.Log(L"Folder", job_.installFolder, LogResult(created));
         if (!created) {
@@ -115,13 +115,47 @@ private:
         return InstallOutcome::Completed;
     }
 
+    // A folder that holds another product's definition is that product's: its uninstall entry starts the
+    // SETUP.EXE there, which would then remove this package instead. The same product installed again
+    // keeps what its earlier run recorded: those files are its own, not the user's, and the user's files
+    // that the earlier run kept are still to be put back.
+    InstallOutcome ReadEarlierInstallation() {
+        SetupInf earlier(job_.installFolder + L"\\SETUP.INF");
+        if (!ruvex::FileExists(earlier.path())) {
+            return InstallOutcome::Completed;
+        }
+        if (!ruvex::TextEquals(earlier.Read(L"AboutSoftware", L"Name", L""), inf_.Value(L"AboutSoftware", L"Name"))) {
+            host_.Log(L"Folder", earlier.path(), LogResult(false));
+            return Fail(InstallOutcome::FolderFailed, StartAgain(job_.installFolder + texts::kOtherProductFolder));
+        }
+        for (const auto& key : earlier.Keys(kUninstallSection)) {
+            std::wstring path = earlier.Read(kUninstallSection, key, L"");
+            earlierFiles_.push_back(path);
+            std::wstring copy = earlier.Read(kReplacedSection, key, L"");
+            if (!copy.empty()) {
+                earlierCopies_.emplace_back(path, copy);
+            }
+        }
+        return InstallOutcome::Completed;
+    }
+
     InstallOutcome Fail(InstallOutcome outcome, const std::wstring& text) {
         message_ = text;
         return outcome;
     }
 
-    std::wstring Expand(const std::wstring& value) {
-        return ExpandPlaceholders(value, host_.ProgramFilesDir(), job_.installFolder);
+    // Empty when the program-files folder can't be read: the caller fails with NoFolder().
+    std::optional<std::wstring> Expand(const std::wstring& value) {
+        std::optional<std::wstring> programFiles = host_.ProgramFilesDir();
+        if (!programFiles) {
+            return std::nullopt;
+        }
+        return ExpandPlaceholders(value, *programFiles, job_.installFolder);
+    }
+
+    InstallOutcome NoFolder() {
+        host_.Log(L"Folder", L"", LogResult(false));
+        return Fail(InstallOutcome::NoFolder, texts::kShellFolderMissing);
     }
 
     // Kept for the installed copy of the definition, and written into the source as before while it can be.
@@ -132,20 +166,28 @@ private:
         }
     }
 
-    // The files lie flat beside the setup program, under the names they get at the destination.
+    // The files lie flat beside the setup program, under the names they get at the destination. A
+    // destination may lie anywhere whose folder exists (a shared library in the system folder), but only as
+    // a plain full path: no relative path, "..", device, stream or "\\?\" spelling.
     InstallOutcome CopyFiles() {
         auto keys = inf_.Keys(L"Files");
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            std::wstring destination = Expand(inf_.Value(L"Files", keys[i]));
-            if (!LiesInside(destination, job_.installFolder)) {
+            std::optional<std::wstring> expanded = Expand(inf_.Value(L"Files", keys[i]));
+            if (!expanded) {
+                return NoFolder();
+            }
+            const std::wstring& destination = *expanded;
+            if (!ruvex::IsFullFilePath(destination)) {
                 host_.Log(L"File", destination, LogResult(false));
                 // Nothing copied, so nothing for the uninstall to delete.
                 return Fail(InstallOutcome::FileFailed, StartAgain(texts::kCopyFailed));
             }
+            std::wstring key = L"File" + std::to_wstring(i + 1);
             std::wstring source = job_.sourceFolder + L"\\" + NameAfterSeparator(destination);
-            bool copied = journal_.KeepFile(destination) && CopyInstalled(source, destination);
+            bool copied =
+                KeepUsersFile(key, destination) && journal_.KeepFile(destination) && CopyInstalled(source, destination);
             // Recorded whatever the result, so that the uninstall finds whatever was copied.
-            Record(L"File" + std::to_wstring(i + 1), destination);
+            Record(key, destination);
             host_.Log(L"File", destination, LogResult(copied));
             if (!copied) {
                 return Fail(InstallOutcome::FileFailed, StartAgain(texts::kCopyFailed));
@@ -157,6 +199,37 @@ private:
             }
         }
         return InstallOutcome::Completed;
+    }
+
+    // A file of the user's in the installation folder that the package replaces keeps its content in the
+    // folder's SETUP.OLD, for the uninstall to put back (a file an earlier run of this product installed is
+    // the product's own; the copy that run kept stays the one to put back).
+    bool KeepUsersFile(const std::wstring& key, const std::wstring& destination) {
+        auto same = [&](const std::wstring& path) { return ruvex::TextEquals(path, destination); };
+        for (const auto& [path, copy] : earlierCopies_) {
+            if (same(path)) {
+                replaced_.emplace_back(key, copy);
+                return true;
+            }
+        }
+        if (!IsInside(destination, job_.installFolder) || !ruvex::FileExists(destination) ||
+            std::any_of(earlierFiles_.begin(), earlierFiles_.end(), same)) {
+            return true;
+        }
+        std::wstring folder = job_.installFolder + L"\\" + kKeptFolderName;
+        if (!journal_.CreateFolder(folder)) {
+            return false;
+        }
+        std::wstring copy;
+        for (int n = 1; copy.empty() || GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES; ++n) {
+            copy = folder + L"\\" + std::to_wstring(n);
+        }
+        bool kept = journal_.KeepFile(copy) && CopyFileW(destination.c_str(), copy.c_str(), TRUE);
+        host_.Log(L"Keep", destination, LogResult(kept));
+        if (kept) {
+            replaced_.emplace_back(key, copy);
+        }
+        return kept;
     }
 
     InstallOutcome CreateShortcuts() {
@@ -181,15 +254,29 @@ private:
                 if (!IsKind(section, pass.kind)) {
                     continue;
                 }
-                std::wstring link = host_.ShellFolderPath(pass.folder) + L"\\" + inf_.Value(section, L"Name");
+                std::optional<std::wstring> folder = host_.ShellFolderPath(pass.folder);
+                if (!folder) {
+                    return NoFolder();
+                }
+                std::wstring name = inf_.Value(section, L"Name");
+                std::wstring link = *folder + L"\\" + name;
                 std::wstring file = link + L".lnk";
+                // The name stays inside its folder: no "..", drive, root, stream or device (the shortcut and its
+                // folders would be made, and later removed, wherever it points).
+                if (!ruvex::IsFullFilePath(file)) {
+                    host_.Log(L"Shortcut", file, LogResult(false));
+                    return Fail(InstallOutcome::ShortcutFailed, StartAgain(pass.failure));
+                }
                 // Keys are numbered by the section's position, so program-group and start-up
                 // shortcuts can share the FileP prefix.
                 Record(pass.key + std::to_wstring(j + 1), file);
-                std::wstring target = Expand(inf_.Value(section, L"File"));
+                std::optional<std::wstring> target = Expand(inf_.Value(section, L"File"));
+                if (!target) {
+                    return NoFolder();
+                }
                 // The group folder is made here, so that the rollback knows it for one of this run's.
                 journal_.CreateFolder(RemoveTrailingBackslash(FolderWithSeparator(file)));
-                bool created = journal_.KeepFile(file) && CreateShortcut(target, link);
+                bool created = journal_.KeepFile(file) && CreateShortcut(*target, link);
                 host_.Log(L"Shortcut", file, LogResult(created));
                 if (!created) {
                     return Fail(InstallOutcome::ShortcutFailed, StartAgain(pass.failure));
@@ -205,10 +292,14 @@ private:
                 continue;
             }
             HKEY root = RootKeyFromName(inf_.Value(section, L"RootKey"));
-            std::wstring key = Expand(inf_.Value(section, L"OpenKey"));
-            std::wstring name = Expand(inf_.Value(section, L"Name"));
-            bool written = journal_.WriteString(root, key, name, Expand(inf_.Value(section, L"Value")));
-            host_.Log(L"Registry", key + L"\\" + name, LogResult(written));
+            std::optional<std::wstring> key = Expand(inf_.Value(section, L"OpenKey"));
+            std::optional<std::wstring> name = Expand(inf_.Value(section, L"Name"));
+            std::optional<std::wstring> value = Expand(inf_.Value(section, L"Value"));
+            if (!key || !name || !value) {
+                return NoFolder();
+            }
+            bool written = journal_.WriteString(root, *key, *name, *value);
+            host_.Log(L"Registry", *key + L"\\" + *name, LogResult(written));
             if (!written) {
                 return Fail(InstallOutcome::RegistryFailed, StartAgain(texts::kRegistryWriteFailed));
             }
@@ -271,6 +362,21 @@ private:
     // page can't hold would be recorded as another path.
     InstallOutcome WriteRecord() {
         SetupInf installed(job_.installFolder + L"\\SETUP.INF");
+        // Only what this run recorded: a section that the package brought along (or that an earlier run left
+        // in a writable source) could name any file for the uninstall to delete.
+        for (const wchar_t* section : {kUninstallSection, kReplacedSection}) {
+            if (!installed.DeleteSection(section)) {
+                host_.Log(L"Record", section, LogResult(false));
+                return Fail(InstallOutcome::RecordFailed, StartAgain(texts::kRecordFailed));
+            }
+        }
+        for (const auto& [key, value] : replaced_) {
+            bool written = installed.Write(kReplacedSection, key, value);
+            host_.Log(L"Record", key + L"=" + value, LogResult(written));
+            if (!written) {
+                return Fail(InstallOutcome::RecordFailed, StartAgain(texts::kRecordFailed));
+            }
+        }
         for (const auto& [key, value] : record_) {
             bool written = ruvex::IsAnsiRepresentable(value) && installed.Write(kUninstallSection, key, value);
             host_.Log(L"Record", key + L"=" + value, LogResult(written));
@@ -289,6 +395,9 @@ private:
     const bool sourceWritable_;
     InstallJournal journal_;
     std::vector<std::pair<std::wstring, std::wstring>> record_;
+    std::vector<std::pair<std::wstring, std::wstring>> replaced_;      // record key, the kept copy of the user's file
+    std::vector<std::wstring> earlierFiles_;                           // recorded by an earlier run of this product
+    std::vector<std::pair<std::wstring, std::wstring>> earlierCopies_; // its kept copies, by recorded path
     std::wstring message_;
     std::uint64_t installedBytes_ = 0;
     std::wstring firstProgram_; // the first installed .exe, the entry's icon

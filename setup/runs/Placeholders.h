@@ -1,4 +1,4 @@
-// The two folder placeholders of SETUP.INF values.
+// The two folder placeholders of SETUP.INF values, and the "%s" of the framework-style messages.
 #pragma once
 
 #include <string>
@@ -8,5 +8,8 @@ namespace setup {
 // Replaces every "<Program Folder>" (any case) by programFiles, then every "<Setup Folder>" by installFolder.
 [[nodiscard]] std::wstring ExpandPlaceholders(const std::wstring& value, const std::wstring& programFiles,
                                               const std::wstring& installFolder);
+
+// pattern with its "%s" replaced by argument.
+[[nodiscard]] std::wstring WithArgument(const std::wstring& pattern, const std::wstring& argument);
 
 } // namespace setup

@@ -22,7 +22,4 @@ void ShowWarning(const std::wstring& text);
 // once: nothing sensible can be installed without the program-files and shell folders.
 [[nodiscard]] std::wstring FolderOrEnd(const std::optional<std::wstring>& folder);
 
-// pattern with its "%s" replaced by argument (the framework-style messages).
-[[nodiscard]] std::wstring WithArgument(const std::wstring& pattern, const std::wstring& argument);
-
 } // namespace setup

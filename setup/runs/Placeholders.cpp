@@ -1,4 +1,4 @@
-#include "setup/main/Placeholders.h"
+#include "setup/runs/Placeholders.h"
 
 #include "base/text.h"
 
@@ -32,6 +32,15 @@ std::wstring ExpandPlaceholders(const std::wstring& value, const std::wstring& p
                                 const std::wstring& installFolder) {
     return ReplaceIgnoringCase(ReplaceIgnoringCase(value, L"<Program Folder>", programFiles), L"<Setup Folder>",
                                installFolder);
+}
+
+std::wstring WithArgument(const std::wstring& pattern, const std::wstring& argument) {
+    std::wstring out = pattern;
+    std::size_t at = out.find(L"%s");
+    if (at != std::wstring::npos) {
+        out.replace(at, 2, argument);
+    }
+    return out;
 }
 
 } // namespace setup

@@ -1,10 +1,29 @@
-#include "setup/main/Rollback.h"
+#include "setup/runs/Rollback.h"
 
 #include "setup/common/Folders.h"
+
+#include <bcrypt.h>
 
 #include <algorithm>
 
 namespace setup {
+
+std::wstring UnguessableFolderName() {
+    unsigned char random[16];
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, random, sizeof random, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+        return {};
+    }
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, temp) == 0) {
+        return {};
+    }
+    std::wstring name = std::wstring(temp) + L"SETUP-";
+    for (unsigned char byte : random) {
+        name += L"0123456789ABCDEF"[byte >> 4];
+        name += L"0123456789ABCDEF"[byte & 15];
+    }
+    return name;
+}
 
 InstallJournal::~InstallJournal() {
     for (const auto& change : changes_) {
@@ -37,13 +56,12 @@ bool InstallJournal::KeepFile(const std::wstring& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return true; // nothing can be written there: the step fails without changing anything
     }
-    // The copies live outside the destination, where neither the run nor the user's files meet them.
+    // The copies live outside the destination, where neither the run nor the user's files meet them. The
+    // temporary folder may be one that every user can write into (C:\Windows\Temp under SYSTEM): the folder's
+    // name can't be guessed, and one that is there already is someone else's, so the run fails.
     if (keptFolder_.empty()) {
-        wchar_t temp[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temp);
-        std::wstring folder = std::wstring(temp) + L"SETUP-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount());
-        if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+        std::wstring folder = UnguessableFolderName();
+        if (folder.empty() || !CreateDirectoryW(folder.c_str(), nullptr)) {
             return false;
         }
         keptFolder_ = folder;

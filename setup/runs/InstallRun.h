@@ -4,8 +4,8 @@
 // with, where that can be written). A run that fails is undone before its message is shown.
 #pragma once
 
-#include "setup/main/SetupHost.h"
-#include "setup/main/SetupInf.h"
+#include "setup/runs/SetupHost.h"
+#include "setup/runs/SetupInf.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +34,7 @@ enum class InstallOutcome {
     EntryFailed = 5,    // the uninstall entry could not be written: the finish button stays disabled
     CopyFailed = 6,     // SETUP.EXE or SETUP.INF could not be copied: the program ends at once
     RecordFailed = 7,   // the Uninstall section could not be written into the installed copy: the window closes
+    NoFolder = 9,       // the program-files folder or a shell folder could not be read from the registry: as above
 };
 
 [[nodiscard]] InstallOutcome RunInstall(const InstallJob& job, SetupHost& host);

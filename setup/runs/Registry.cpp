@@ -1,6 +1,10 @@
-#include "setup/main/Registry.h"
+#include "setup/runs/Registry.h"
 
 #include "base/handles.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace setup {
 
@@ -92,6 +96,62 @@ bool DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring&
         return false;
     }
     return RegDeleteValueW(opened.get(), name.c_str()) == ERROR_SUCCESS;
+}
+
+namespace {
+
+bool IsOneOf(const std::wstring& part, std::initializer_list<const wchar_t*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const wchar_t* name) { return ruvex::TextEquals(part, name); });
+}
+
+} // namespace
+
+// Keys of a program live below Software\<maker> (or are its classes). Everything else is the system's or
+// shared: a root, a user's hive, Software itself, the makers' keys that hold the system's settings down to
+// the lists in them (Software\Microsoft\Windows\CurrentVersion\Uninstall, ...\Run, ...\App Paths), and the
+// class keys that every program's classes live under.
+bool IsSharedRegistryKey(HKEY root, const std::wstring& key) {
+    std::vector<std::wstring> parts;
+    std::wstring path = Relative(key);
+    if (!path.empty() && path.back() == L'\\') {
+        path.pop_back();
+    }
+    for (std::size_t from = 0; !path.empty();) {
+        std::size_t at = path.find(L'\\', from);
+        parts.push_back(path.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from));
+        if (at == std::wstring::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    if (std::any_of(parts.begin(), parts.end(), [](const std::wstring& part) { return part.empty(); })) {
+        return true; // "a\\b" is no key path the definition means
+    }
+    if (root == HKEY_USERS && !parts.empty()) {
+        parts.erase(parts.begin()); // a user's hive is laid out as HKEY_CURRENT_USER
+    }
+    if (root == HKEY_CLASSES_ROOT) {
+        parts.insert(parts.begin(), {L"Software", L"Classes"});
+    }
+    if (parts.empty() || !ruvex::TextEquals(parts[0], L"Software")) {
+        return true;
+    }
+    std::size_t maker = parts.size() > 1 && ruvex::TextEquals(parts[1], L"WOW6432Node") ? 2 : 1;
+    std::size_t below = parts.size() - maker; // the maker's key and what lies below it
+    if (below == 0) {
+        return true;
+    }
+    if (ruvex::TextEquals(parts[maker], L"Classes")) {
+        return below == 1 ||
+               (below == 2 && IsOneOf(parts[maker + 1], {L"CLSID", L"Interface", L"TypeLib", L"AppID", L"*",
+                                                         L"Directory", L"Folder", L"Drive", L"AllFilesystemObjects",
+                                                         L"Applications", L"SystemFileAssociations", L"MIME"}));
+    }
+    if (IsOneOf(parts[maker], {L"Microsoft", L"Policies", L"Clients", L"RegisteredApplications"})) {
+        // Software\Microsoft\Windows\CurrentVersion\App Paths is shared, its Viewer.exe a program's own.
+        return below < 5;
+    }
+    return false;
 }
 
 } // namespace setup

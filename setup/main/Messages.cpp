@@ -1,4 +1,4 @@
-#include "setup/common/Messages.h"
+#include "setup/main/Messages.h"
 
 #include "resources/SetupTexts.h"
 
@@ -34,15 +34,6 @@ std::wstring FolderOrEnd(const std::optional<std::wstring>& folder) {
         ExitProcess(1);
     }
     return *folder;
-}
-
-std::wstring WithArgument(const std::wstring& pattern, const std::wstring& argument) {
-    std::wstring out = pattern;
-    std::size_t at = out.find(L"%s");
-    if (at != std::wstring::npos) {
-        out.replace(at, 2, argument);
-    }
-    return out;
 }
 
 } // namespace setup
