@@ -164,14 +164,22 @@ FileHandle OpenForDeletion(const std::wstring& path, bool folder) {
 // Deletes what the handle holds when it is what was asked for (a file or a folder, no reparse point) and
 // the recorded path. The check and the deletion act on one open handle: a link put in its place between
 // the two cannot redirect the deletion.
-bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
+bool IsHandleOf(HANDLE handle, const std::wstring& path, bool folder) {
     FILE_BASIC_INFO basic{};
     if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         return false;
     }
     const bool isFolder = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (isFolder != folder || (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-        !IsRecordedPath(handle, path)) {
+    return isFolder == folder && (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+           IsRecordedPath(handle, path);
+}
+
+bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
+    if (!IsHandleOf(handle, path, folder)) {
+        return false;
+    }
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         return false;
     }
     // A read-only file cannot be deleted, so its attributes go first; zero times stay as they are.

@@ -23,6 +23,8 @@ namespace ruvex {
 
 // Opens the path itself (not a link's target where the system allows it) with the right to delete it.
 [[nodiscard]] FileHandle OpenForDeletion(const std::wstring& path, bool folder);
+// Whether the handle holds a file (or, with folder, a folder), no reparse point, whose final path is path.
+[[nodiscard]] bool IsHandleOf(HANDLE handle, const std::wstring& path, bool folder);
 // Deletes what the handle holds when it is a file (or, with folder, a folder), no reparse point, and its
 // final path is the recorded path; false otherwise or when the deletion fails (a folder that is not empty).
 [[nodiscard]] bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder);

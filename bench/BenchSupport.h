@@ -117,13 +117,15 @@ inline Walked BareWalk(const std::vector<std::wstring>& roots, bool withFiles,
     return w;
 }
 
-// option.dat lines: drive, editor, then Check1, Check2, Check5, Check6, Check8, Check3, Check4, Check9, Check10.
+// option.dat lines: drive, editor, then Check1, Check2, Check5, Check6, Check8, Check3, Check4, Check9, Check10,
+// Check11.
 struct RunOptions {
     std::wstring drive = L"x:";
     bool allFolders = false;  // Check1
     bool minimised = false;   // Check8
     bool startupCheck = true; // Check4 off: the missing-file check runs at start-up
     bool registry = false;    // Check10: off, so that the walks are measured alone unless a measure says
+    bool keep = false;        // Check11: deleted files are destroyed, as they were, unless a measure says
 };
 
 inline std::vector<std::wstring> OptionLines(const RunOptions& o) {
@@ -138,7 +140,8 @@ inline std::vector<std::wstring> OptionLines(const RunOptions& o) {
             check(false),
             check(!o.startupCheck),
             check(false),
-            check(o.registry)};
+            check(o.registry),
+            check(o.keep)};
 }
 
 // A top-level window of the process whose class is className, once it answers messages.

@@ -1,6 +1,8 @@
 // Times the uninstall of a record of 20,000 files in 2,000 folders, from the answer to its last question to
-// the result message, against deleting the same files and removing the same folders bare, side by side in
-// one run (the files are laid anew before each).
+// the result message, against deleting the same files and removing the same folders bare; the same uninstall
+// with the deleted files kept against it without; and the undo of that kept run (from the answer to its
+// question to the result) against the uninstall that kept it. Side by side in one run, the files laid anew
+// before each.
 #include "BenchSupport.h"
 #include "support/TempFolder.h"
 
@@ -48,45 +50,87 @@ HWND Box(const Program& ruvex) {
     return box;
 }
 
+// The uninstall of the record, from the answer to the second question to the result message; its text.
+double TimedUninstall(Program& ruvex, HWND main, std::wstring& said) {
+    ClickListItem(Control(main, ruvex::ids::List1), 0);
+    if (!WaitUntil([&] { return IsEnabled(Control(main, ruvex::ids::Command3)); }, std::chrono::minutes(1))) {
+        Fail("the record was not selected");
+    }
+    Click(main, ruvex::ids::Command3);
+    HWND ask = Box(ruvex);
+    Answer(ask, IDYES);
+    WaitUntil([&] { return !IsWindow(ask); });
+    HWND sure = Box(ruvex);
+    HWND done = nullptr;
+    double seconds = Seconds([&] {
+        Answer(sure, IDOK);
+        WaitUntil([&] { return !IsWindow(sure); });
+        done = Box(ruvex);
+    });
+    said = MessageBoxText(done);
+    Answer(done, IDOK);
+    WaitUntil([&] { return !IsWindow(done); });
+    return seconds;
+}
+
+// The undo of the newest kept run, from the answer to its question to the result message.
+double TimedUndo(Program& ruvex, HWND main) {
+    PressCtrlKey(main, 'Z');
+    HWND form = ruvex.WaitWindowOfClass(L"RuvexForm12", std::chrono::minutes(1));
+    if (!form) {
+        Fail("no undo window");
+    }
+    Click(form, ruvex::ids::form12::Command1);
+    HWND ask = Box(ruvex);
+    HWND done = nullptr;
+    double seconds = Seconds([&] {
+        Answer(ask, IDYES);
+        WaitUntil([&] { return !IsWindow(ask); });
+        done = Box(ruvex);
+    });
+    Answer(done, IDOK);
+    WaitUntil([&] { return !IsWindow(done); });
+    Click(form, ruvex::ids::form12::Command2);
+    return seconds;
+}
+
 } // namespace
 
 int main() {
     const int rounds = RoundCount(3);
-    RunOptions options;
-    options.startupCheck = false;
-    Rounds measured;
+    Rounds measured, kept, undone;
     for (int round = 0; round < rounds; ++round) {
         testsupport::TempFolder work(L"bench-uninstall");
         const std::wstring root = work / L"installed";
         double bare = Seconds([&, lines = Lay(root)] { DeleteBare(lines); });
-        const std::vector<std::wstring> lines = Lay(root);
-        Started started = StartRuvex(options, lines);
-        Program& ruvex = *started.program;
-        HWND main = started.main;
-        ClickListItem(Control(main, ruvex::ids::List1), 0);
-        if (!WaitUntil([&] { return IsEnabled(Control(main, ruvex::ids::Command3)); }, std::chrono::minutes(1))) {
-            Fail("the record was not selected");
+        double times[2] = {};
+        for (bool keep : {false, true}) {
+            RunOptions options;
+            options.startupCheck = false;
+            options.keep = keep;
+            const std::vector<std::wstring> lines = Lay(root);
+            Started started = StartRuvex(options, lines);
+            std::wstring said;
+            times[keep] = TimedUninstall(*started.program, started.main, said);
+            bool gone = GetFileAttributesW((root + L"\\フォルダ0").c_str()) == INVALID_FILE_ATTRIBUTES;
+            std::printf("uninstall of %d files in %d folders, round %d, kept %s: %.2f s (%s, folders %s)\n",
+                        kFolders * kPerFolder, kFolders, round + 1, keep ? "on" : "off", times[keep],
+                        said == std::wstring(L"Bench ｱﾝｲﾝｽﾄｰﾙ") + ruvex::texts::UninstalledSuffix ? "complete"
+                                                                                                  : "partial",
+                        gone ? "removed" : "left");
+            if (keep) {
+                double back = TimedUndo(*started.program, started.main);
+                bool whole = GetFileAttributesW(lines.back().c_str()) != INVALID_FILE_ATTRIBUTES;
+                std::printf("undo of it: %.2f s (%s)\n", back, whole ? "files back" : "files missing");
+                undone.Add(back, times[1]);
+            }
         }
-        Click(main, ruvex::ids::Command3);
-        HWND ask = Box(ruvex);
-        Answer(ask, IDYES);
-        WaitUntil([&] { return !IsWindow(ask); });
-        HWND sure = Box(ruvex);
-        HWND done = nullptr;
-        double ours = Seconds([&] {
-            Answer(sure, IDOK);
-            WaitUntil([&] { return !IsWindow(sure); });
-            done = Box(ruvex);
-        });
-        const std::wstring said = MessageBoxText(done);
-        Answer(done, IDOK);
-        bool gone = GetFileAttributesW((root + L"\\フォルダ0").c_str()) == INVALID_FILE_ATTRIBUTES;
-        measured.Add(ours, bare);
-        std::printf("uninstall of %d files in %d folders, round %d: bare %.2f s, Ruvex %.2f s (%s, folders %s)\n",
-                    kFolders * kPerFolder, kFolders, round + 1, bare, ours,
-                    said == std::wstring(L"Bench ｱﾝｲﾝｽﾄｰﾙ") + ruvex::texts::UninstalledSuffix ? "complete" : "partial",
-                    gone ? "removed" : "left");
+        measured.Add(times[0], bare);
+        kept.Add(times[1], times[0]);
+        std::printf("round %d: bare %.2f s\n", round + 1, bare);
     }
     measured.Print("uninstall of 20,000 files in 2,000 folders", 2.0);
+    kept.Print("uninstall of 20,000 files, deleted files kept against not kept", 1.2);
+    undone.Print("undo of that uninstall, against the uninstall that kept it", 1.5);
     return 0;
 }

@@ -242,6 +242,38 @@ inline constexpr const wchar_t* KeepThem = L"残す";
 // Added to the partial message when changed files were kept.
 inline constexpr const wchar_t* ChangedKeptPrefix = L"変更されていたﾌｧｲﾙ ";
 inline constexpr const wchar_t* ChangedKeptSuffix = L" 個を残しました。";
+// Kept runs: the option, the second question with it on, and the undo window.
+inline constexpr const wchar_t* CheckKeepDeleted = L"削除したﾌｧｲﾙを保管して元に戻せるようにする";
+inline constexpr const wchar_t* KeepDaysLabel = L"保管する日数";
+inline constexpr const wchar_t* KeepSizeLabel = L"保管する最大容量 (MB)";
+inline constexpr const wchar_t* KeptNotice =
+    L"削除したﾌｧｲﾙは保管されます。[その他]-[元に戻す...] でいつでも元に戻すことができます。";
+inline constexpr const wchar_t* QuarantineFailed =
+    L"削除するﾌｧｲﾙを保管する場所を作れませんでした。何も削除していません。";
+inline constexpr const wchar_t* MenuUndo = L"元に戻す...";
+inline constexpr const wchar_t* UndoCaption = L"Ruvex -UNDO-";
+inline constexpr const wchar_t* UndoLabel = L"保管されているｱﾝｲﾝｽﾄｰﾙと削除 (新しい順)";
+inline constexpr const wchar_t* UndoButton = L"元に戻す";
+inline constexpr const wchar_t* DestroyButton = L"完全に削除";
+inline constexpr const wchar_t* CloseButton = L"閉じる";
+inline constexpr const wchar_t* UndoFilesUnit = L" 個";
+inline constexpr const wchar_t* UndoRefusedMark = L"(戻せません)";
+inline constexpr const wchar_t* UndoQuestionSuffix = L" を元に戻しますか？";
+inline constexpr const wchar_t* DestroyQuestionSuffix =
+    L" の保管データーを完全に削除します。削除すると二度ともとに戻すことはできません。";
+inline constexpr const wchar_t* DestroyFailed = L"保管データーを完全には削除できませんでした。";
+inline constexpr const wchar_t* UndoneSuffix = L" を元に戻しました。";
+inline constexpr const wchar_t* UndoneFilesPrefix = L"ﾌｧｲﾙ ";
+inline constexpr const wchar_t* UndoneFilesSuffix = L" 個を元の場所に戻しました。";
+inline constexpr const wchar_t* UndoRecordJoined = L"同じ名前のｿﾌﾄが登録されていたので、その記録に加えました。";
+inline constexpr const wchar_t* UndoOccupied = L"次のﾌｧｲﾙは同じ場所に別のﾌｧｲﾙがあるため、保管したままにしました。";
+inline constexpr const wchar_t* UndoFailed = L"次のﾌｧｲﾙは元に戻せませんでした。";
+inline constexpr const wchar_t* UndoRegistryFailed = L"ﾚｼﾞｽﾄﾘを元に戻せませんでした。";
+inline constexpr const wchar_t* UndoWinIniFailed = L"win.ini を元に戻せませんでした。";
+inline constexpr const wchar_t* UndoRefused = L"この保管データーは元に戻せません。何も戻していません。";
+inline constexpr const wchar_t* UndoRefusedWritable = L"管理者以外も書き込めるﾌｫﾙﾀﾞです。";
+inline constexpr const wchar_t* UndoRefusedDamaged = L"目録 (manifest.txt) が壊れています。";
+inline constexpr const wchar_t* UndoRefusedOutside = L"目録が保管ﾌｫﾙﾀﾞの外を指しています。";
 inline constexpr const wchar_t* DeletedFilesSuffix = L" 個のﾌｧｲﾙを削除しました。";
 inline constexpr const wchar_t* DeletedFilesPartlySuffix =
     L" 個のﾌｧｲﾙを削除しました。（削除できないファイルがありました。)";

@@ -9,14 +9,14 @@
 
 namespace e2e {
 
-// option.dat with the safety option (Check6) and the start-up check for deleted files (off when Check4 is on)
-// as given; the watched drive c:, nothing minimised.
+// option.dat with the safety option (Check6), the start-up check for deleted files (off when Check4 is on) and
+// the kept runs (Check11) as given; the watched drive c:, nothing minimised.
 inline std::function<void(const std::wstring&)> WithSafety(bool check6, bool skipStartupCheck,
-                                                           std::vector<std::wstring> database) {
+                                                           std::vector<std::wstring> database, bool keep = false) {
     return [=](const std::wstring& folder) {
         auto flag = [](bool on) { return on ? L" 1 " : L" 0 "; };
         WriteLines(folder + L"\\option.dat", {L"c:", L"NOTEPAD", L" 0 ", L" 1 ", L" 0 ", flag(check6), L" 0 ", L" 0 ",
-                                              flag(skipStartupCheck), L" 0 "});
+                                              flag(skipStartupCheck), L" 0 ", L" 1 ", flag(keep)});
         WriteLines(folder + L"\\uninstall.dat", database);
     };
 }
@@ -61,10 +61,11 @@ inline void AnswerForm7(const Program& ruvex, const std::wstring& label, const s
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); }));
 }
 
-// Answers the uninstall's two questions with Yes and OK, then does what comes before the result (the
-// changed-file question: false when it cancels); the result message's text.
+// Answers the uninstall's two questions with Yes and OK (the second says that the files are kept when they
+// are), then does what comes before the result (the changed-file question: false when it cancels); the result
+// message's text.
 inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const std::wstring& name,
-                                             const std::function<bool()>& before = {}) {
+                                             const std::function<bool()>& before = {}, bool kept = false) {
     HWND ask = ruvex.WaitMessageBox();
     if (!ask) {
         return L"(no question)";
@@ -78,7 +79,7 @@ inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const st
     if (!sure) {
         return L"(no second question)";
     }
-    EXPECT_EQ(MessageBoxText(sure), ruvex::texts::CannotUndo);
+    EXPECT_EQ(MessageBoxText(sure), kept ? ruvex::texts::KeptNotice : ruvex::texts::CannotUndo);
     EXPECT_EQ(DefaultButton(sure), IDCANCEL);
     Answer(sure, IDOK);
     WaitUntil([&] { return !IsWindow(sure); });
@@ -100,9 +101,59 @@ inline std::wstring AnswerUninstallQuestions(Program& ruvex, HWND main, const st
 // Starts the uninstall of the selected software through a command id (the button's, which the menu entry
 // shares, or the pop-up entry's) and answers as AnswerUninstallQuestions does; the result message's text.
 inline std::wstring UninstallSelected(Program& ruvex, HWND main, const std::wstring& name,
-                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {}) {
+                                      int command = ruvex::ids::Command3, const std::function<bool()>& before = {},
+                                      bool kept = false) {
     PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
-    return AnswerUninstallQuestions(ruvex, main, name, before);
+    return AnswerUninstallQuestions(ruvex, main, name, before, kept);
+}
+
+// The kept runs' folders under the data folder, and the file numbered n in one.
+inline std::vector<std::wstring> KeptRuns(const Program& ruvex) {
+    std::vector<std::wstring> runs;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(ruvex.File(L"quarantine\\2*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            runs.push_back(ruvex.File(L"quarantine\\") + found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return runs;
+}
+
+// Opens 元に戻す... by its menu entry's command, or by its shortcut key Ctrl+Z (only where the test runs alone:
+// keys go to the foreground window); the window.
+inline HWND OpenUndo(Program& ruvex, HWND main, bool byKey = false) {
+    if (byKey) {
+        PressCtrlKey(main, 'Z');
+    } else {
+        PostMessageW(main, WM_COMMAND, ruvex::ids::mnuUndo, 0);
+    }
+    HWND form = ruvex.WaitWindowOfClass(L"RuvexForm12");
+    EXPECT_NE(form, nullptr) << "the undo window";
+    return form;
+}
+
+// Presses 元に戻す (or 完全に削除) on the selected run, answers its question and its result; the result's text.
+inline std::wstring ActOnRun(Program& ruvex, HWND form, int button) {
+    Click(form, button);
+    HWND ask = ruvex.WaitMessageBox();
+    if (!ask) {
+        return L"(no question)";
+    }
+    Answer(ask, button == ruvex::ids::form12::Command1 ? IDYES : IDOK);
+    WaitUntil([&] { return !IsWindow(ask); });
+    if (button != ruvex::ids::form12::Command1) {
+        return {};
+    }
+    HWND done = ruvex.WaitMessageBox(std::chrono::seconds(60));
+    if (!done) {
+        return L"(no result)";
+    }
+    std::wstring text = MessageBoxText(done);
+    Answer(done, IDOK);
+    WaitUntil([&] { return !IsWindow(done); });
+    return text;
 }
 
 // The partial result message.

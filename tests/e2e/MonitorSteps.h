@@ -18,11 +18,13 @@ inline std::wstring ShellFolder(int csidl) {
     return path;
 }
 
-// option.dat: the watched drive, Notepad, the search mode, and no minimising (the window stays visible).
-inline std::function<void(const std::wstring&)> WithOptions(bool allFolders, const std::wstring& drive = L"c:") {
-    return [allFolders, drive](const std::wstring& folder) {
+// option.dat: the watched drive, Notepad, the search mode, no minimising (the window stays visible), the
+// registry recorded and the kept runs as given.
+inline std::function<void(const std::wstring&)> WithOptions(bool allFolders, const std::wstring& drive = L"c:",
+                                                            bool keep = false) {
+    return [allFolders, drive, keep](const std::wstring& folder) {
         WriteLines(folder + L"\\option.dat", {drive, L"NOTEPAD", allFolders ? L" 1 " : L" 0 ", L" 1 ", L" 0 ", L" 1 ",
-                                              L" 0 ", L" 0 ", L" 1 ", L" 0 "});
+                                              L" 0 ", L" 0 ", L" 1 ", L" 0 ", L" 1 ", keep ? L" 1 " : L" 0 "});
     };
 }
 

@@ -18,10 +18,10 @@ namespace {
 using Lines = std::vector<std::wstring>;
 using Clock = std::chrono::steady_clock;
 
-// option.dat with the start-up check for deleted files on or off; nothing minimised.
+// option.dat with the start-up check for deleted files on or off and the kept runs off; nothing minimised.
 void Options(const std::wstring& folder, bool startupCheck) {
     WriteLines(folder + L"\\option.dat", {L"c:", L"NOTEPAD", L" 0 ", L" 1 ", L" 0 ", L" 0 ", L" 0 ", L" 0 ",
-                                          startupCheck ? L" 0 " : L" 1 ", L" 0 "});
+                                          startupCheck ? L" 0 " : L" 1 ", L" 0 ", L" 1 ", L" 0 "});
 }
 
 enum class Kind { Untidy, Gone, Tidy };

@@ -560,6 +560,67 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     CloseAndExpectExit(ruvex, main);
 }
 
+// The whole flow with the kept runs on: a real installer recorded, one installed file then edited; the
+// uninstall keeps the edited file by the default answer and moves the rest into a run; the undo gives back
+// every file byte for byte, the software's registry keys as exported before, win.ini and the record.
+TEST(RuvexMonitor, AnUninstallKeepsTheUsersEditAndTheUndoGivesEverythingBack) {
+    RegistryInstaller installer;
+    const std::wstring iniBytes = L"C:\\windows\\win.ini";
+    const std::string iniBefore = ReadBytes(iniBytes);
+    Program ruvex(L"Ruvex.exe", WithOptions(false, L"c:", true));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Prepare(ruvex, main));
+    RegistryInstaller::Run(StageFolder() + L"\\regapp-setup.exe", L"/S");
+    const std::wstring readme = L"C:\\RvxRegApp\\readme.txt", data = L"C:\\RvxRegApp\\data\\table.db";
+    CreateDirectoryW(L"C:\\RvxRegApp\\data", nullptr);
+    WriteBytes(data, std::string(3000, 'd'));
+    WritePrivateProfileStringW(L"RvxRegApp", L"run", L"readme.txt", L"C:\\windows\\win.ini");
+    RegistryInstaller::InspectAs(ruvex, main, L"RegApp");
+    const std::string dataBytes = ReadBytes(data), readmeBytes = ReadBytes(readme) + "edited by the user";
+    WriteBytes(readme, readmeBytes);
+    TempFolder exports(L"undoexp");
+    const std::string registryBefore = RegistryInstaller::Export(exports.path());
+    const std::string iniInstalled = ReadBytes(iniBytes);
+
+    SelectSoftware(main, 0);
+    const std::wstring message = UninstallSelected(
+        ruvex, main, L"RegApp", ids::Command3,
+        [&] {
+            HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+            EXPECT_EQ(TextOf(form7, ids::form7::Text1), readme + L"\r\n");
+            PressKey(Control(form7, ids::form7::Command1), VK_RETURN); // the default: keep it
+            return WaitUntil([&] { return !IsWindow(form7) || !IsVisible(form7); });
+        },
+        true);
+    EXPECT_EQ(message.rfind(std::wstring(L"RegApp") + texts::PartlyUninstalledSuffix, 0), 0u) << message;
+    EXPECT_EQ(ReadBytes(readme), readmeBytes);
+    EXPECT_FALSE(Exists(data));
+    EXPECT_NE(RegistryInstaller::Export(exports.path()), registryBefore);
+    EXPECT_NE(ReadBytes(iniBytes), iniInstalled);
+    std::vector<std::wstring> runs = KeptRuns(ruvex);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), dataBytes);
+
+    HWND form = OpenUndo(ruvex, main, true);
+    ASSERT_NE(form, nullptr);
+    const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
+    EXPECT_EQ(result.rfind(std::wstring(L"RegApp") + texts::UndoneSuffix, 0), 0u) << result;
+    EXPECT_NE(result.find(texts::UndoRecordJoined), std::wstring::npos) << "the partial record was there";
+    Click(form, ids::form12::Command2);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form) || !IsVisible(form); }));
+    EXPECT_EQ(ReadBytes(data), dataBytes);
+    EXPECT_EQ(ReadBytes(readme), readmeBytes);
+    EXPECT_EQ(RegistryInstaller::Export(exports.path()), registryBefore);
+    EXPECT_EQ(ReadBytes(iniBytes), iniInstalled);
+    EXPECT_TRUE(KeptRuns(ruvex).empty());
+    EXPECT_EQ(ListItems(Control(main, ids::List1)), Lines{L"RegApp"});
+    SelectSoftware(main, 0);
+    EXPECT_EQ(ListItems(Control(main, ids::List2)), (Lines{data, readme}));
+    CloseAndExpectExit(ruvex, main);
+    WriteBytes(iniBytes, iniBefore);
+}
+
 // A service registered during the installation (sc create) and running: recorded with its key, then stopped
 // and deleted through the service control manager by the uninstall, which can then delete its program.
 TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninstall) {

@@ -14,7 +14,8 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-const Lines kDefaultChecks{L" 0 ", L" 1 ", L" 0 ", L" 1 ", L" 1 ", L" 0 ", L" 0 ", L" 0 ", L" 1 "};
+const Lines kDefaultChecks{L" 0 ", L" 1 ", L" 0 ", L" 1 ", L" 1 ", L" 0 ",
+                           L" 0 ", L" 0 ", L" 1 ", L" 1 ", L"30",  L"2048"};
 
 std::function<void(const std::wstring&)> WithOptionLines(Lines lines) {
     return [lines](const std::wstring& folder) { WriteLines(folder + L"\\option.dat", lines); };
@@ -42,7 +43,7 @@ TEST(RuvexOptions, FirstStartWritesTheDefaultsAndOkWritesTheDialog) {
     HWND main = WaitMain(ruvex);
     ASSERT_NE(main, nullptr);
     Lines file = ReadLines(ruvex.File(L"option.dat"));
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 14u);
     EXPECT_EQ(file[0].substr(0, 2), L"c:");
     EXPECT_EQ(file[1], L"NOTEPAD");
     EXPECT_EQ(CheckLines(file), kDefaultChecks);
@@ -66,14 +67,15 @@ TEST(RuvexOptions, FirstStartWritesTheDefaultsAndOkWritesTheDialog) {
     EXPECT_EQ(MessageBoxText(box), texts::EditorNotStarted);
     Answer(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-    EXPECT_EQ(ReadLines(ruvex.File(L"exclude.txt")), (Lines{texts::RuleFileHeader1, texts::RuleFileHeader2,
-                                                             texts::RuleFileHeader3, texts::RuleFileHeader4}));
+    EXPECT_EQ(ReadLines(ruvex.File(L"exclude.txt")),
+              (Lines{texts::RuleFileHeader1, texts::RuleFileHeader2, texts::RuleFileHeader3, texts::RuleFileHeader4}));
     Click(dialog, ids::form2::Command1);
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(dialog) && IsEnabled(main); }));
     file = ReadLines(ruvex.File(L"option.dat"));
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 14u);
     EXPECT_EQ(file[1], L"C:\\Tools\\ed.exe");
-    EXPECT_EQ(CheckLines(file), (Lines{L" 1 ", L" 0 ", L" 1 ", L" 1 ", L" 1 ", L" 0 ", L" 0 ", L" 0 ", L" 0 "}));
+    EXPECT_EQ(CheckLines(file),
+              (Lines{L" 1 ", L" 0 ", L" 1 ", L" 1 ", L" 1 ", L" 0 ", L" 0 ", L" 0 ", L" 0 ", L" 1 ", L"30", L"2048"}));
     CloseAndExpectExit(ruvex, main);
 }
 
@@ -92,12 +94,13 @@ TEST(RuvexOptions, CancelAfterDefaultsPutsTheOpeningValuesBackAndRewritesTheFile
     Click(dialog, ids::form2::Command4);
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(dialog); }));
     Lines file = ReadLines(ruvex.File(L"option.dat"));
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 14u);
     // Rewritten: the drive now as the drive list shows it, the values as they were (a file of ten lines
     // records the registry).
     EXPECT_EQ(file[0].substr(0, 2), L"c:");
     EXPECT_EQ(file[1], L"vi");
-    EXPECT_EQ(CheckLines(file), (Lines{L" 1 ", L" 0 ", L" 1 ", L" 0 ", L" 0 ", L" 1 ", L" 1 ", L" 0 ", L" 1 "}));
+    EXPECT_EQ(CheckLines(file),
+              (Lines{L" 1 ", L" 0 ", L" 1 ", L" 0 ", L" 0 ", L" 1 ", L" 1 ", L" 0 ", L" 1 ", L" 1 ", L"30", L"2048"}));
     CloseAndExpectExit(ruvex, main);
 }
 
@@ -107,7 +110,7 @@ TEST(RuvexOptions, ANineLineFileIsReplacedByTheDefaults) {
     HWND main = WaitMain(ruvex);
     ASSERT_NE(main, nullptr);
     Lines file = ReadLines(ruvex.File(L"option.dat"));
-    ASSERT_EQ(file.size(), 11u);
+    ASSERT_EQ(file.size(), 14u);
     EXPECT_EQ(file[1], L"NOTEPAD");
     EXPECT_EQ(CheckLines(file), kDefaultChecks);
     CloseAndExpectExit(ruvex, main);

@@ -452,6 +452,53 @@ TEST(RuvexUninstallFiles, AFileChangedSinceTheInstallIsTheUsersUntilTheUserSaysO
               std::wstring(L"Soft") + texts::UninstalledSuffix);
     EXPECT_FALSE(Exists(edited));
     EXPECT_TRUE(ReadLines(ruvex.File(L"uninstall.dat")).empty());
+    EXPECT_FALSE(Exists(ruvex.File(L"quarantine"))) << "the option off keeps nothing";
+    CloseAndExpectExit(ruvex, main);
+}
+
+// With the kept runs on: the second question says so, the files go into a run; one put at a kept path meanwhile
+// survives the undo and is named, the other comes back; 完全に削除 then leaves nothing of the run.
+TEST(RuvexUninstallFiles, KeptFilesComeBackButNeverOverANewFileAndADestroyedRunLeavesNothing) {
+    TempFolder app{L"kept"};
+    const std::wstring a = Lay(app / L"a.txt", "first"), b = Lay(app / L"sub\\b.txt", "second");
+    Program ruvex(L"Ruvex.exe", WithSafety(true, true, {L"[Kept]", a, b}, true));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    SelectSoftware(main, 0);
+    EXPECT_EQ(UninstallSelected(ruvex, main, L"Kept", ids::Command3, {}, true),
+              std::wstring(L"Kept") + texts::UninstalledSuffix);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(app / L"sub"));
+    std::vector<std::wstring> runs = KeptRuns(ruvex);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\2"), "second");
+    EXPECT_TRUE(ListItems(List(main, ids::List1)).empty());
+
+    Lay(a, "the user's new file"); // its folder went with the uninstall
+    HWND form = OpenUndo(ruvex, main);
+    ASSERT_NE(form, nullptr);
+    Lines shown = ListItems(Control(form, ids::form12::List1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(L"Kept\t", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find(L"\t2 個\t"), std::wstring::npos) << shown[0];
+    const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
+    EXPECT_NE(result.find(std::wstring(texts::UndoOccupied) + L"\r\n" + a), std::wstring::npos) << result;
+    EXPECT_EQ(ReadBytes(a), "the user's new file");
+    EXPECT_EQ(ReadBytes(b), "second");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
+    shown = ListItems(Control(form, ids::form12::List1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(L"\t1 個\t"), std::wstring::npos) << shown[0];
+
+    EXPECT_EQ(ActOnRun(ruvex, form, ids::form12::Command3), L"");
+    EXPECT_TRUE(WaitUntil([&] { return ListItems(Control(form, ids::form12::List1)).empty(); }));
+    EXPECT_FALSE(Exists(runs[0]));
+    EXPECT_TRUE(KeptRuns(ruvex).empty());
+    Click(form, ids::form12::Command2);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(form) || !IsVisible(form); }));
+    // The record came back with the undo.
+    EXPECT_EQ(ListItems(List(main, ids::List1)), Lines{L"Kept"});
     CloseAndExpectExit(ruvex, main);
 }
 

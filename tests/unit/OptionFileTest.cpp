@@ -26,15 +26,17 @@ std::wstring AbsentLetter() {
 }
 } // namespace
 
-TEST(OptionFile, WritesElevenLinesWithBlanksAroundEachCheckValue) {
+TEST(OptionFile, WritesFourteenLinesWithBlanksAroundEachCheckValue) {
     TempFolder dir;
     Options o;
     o.drive = L"c: [ﾃﾞｨｽｸ]";
     ASSERT_TRUE(WriteOptionFile(dir.path(), o));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(OptionFilePath(dir.path()), bytes));
-    EXPECT_EQ(bytes, WideToAnsi(L"c: [ﾃﾞｨｽｸ]") +
-                         "\r\nNOTEPAD\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n");
+    EXPECT_EQ(
+        bytes,
+        WideToAnsi(L"c: [ﾃﾞｨｽｸ]") +
+            "\r\nNOTEPAD\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n30\r\n2048\r\n");
     auto read = ReadOptionFile(dir.path());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->drive, o.drive);
@@ -52,6 +54,15 @@ TEST(OptionFile, ReadsLenientlyButRefusesShortOrBrokenFiles) {
     EXPECT_TRUE(o->Get(Check::Check5));
     EXPECT_TRUE(o->Get(Check::Check9));
     EXPECT_TRUE(o->Get(Check::Check10)); // a file of ten lines: the registry is recorded
+    EXPECT_TRUE(o->Get(Check::Check11)); // and deleted files are kept, 30 days, 2 GB
+    EXPECT_EQ(o->keepDays, 30u);
+    EXPECT_EQ(o->keepMegabytes, 2048u);
+    Write(dir, "c:\r\nNOTEPAD\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n7\r\n-5\r\n");
+    o = ReadOptionFile(dir.path());
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->Get(Check::Check11));
+    EXPECT_EQ(o->keepDays, 7u);
+    EXPECT_EQ(o->keepMegabytes, 2048u); // not a number of megabytes: the default
 
     Write(dir, "c:\r\nNOTEPAD\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n"); // nine lines
     EXPECT_FALSE(ReadOptionFile(dir.path()));

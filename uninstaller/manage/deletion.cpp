@@ -3,6 +3,7 @@
 #include "base/handles.h"
 #include "base/path.h"
 #include "base/text.h"
+#include "uninstaller/manage/quarantine.h"
 
 #include <windows.h>
 
@@ -53,6 +54,11 @@ Deletion DeletionGate::Delete(const std::wstring& path) {
         if (identity.empty() || protect_(identity)) {
             return identity.empty() ? Deletion::Unreadable : Deletion::Protected;
         }
+    }
+    if (quarantine_) {
+        // Deleting is the last resort: the checked handle moves the file into the quarantine instead.
+        return IsHandleOf(file.get(), path, false) && quarantine_->MoveIn(file.get(), path) ? Deletion::Deleted
+                                                                                            : Deletion::Refused;
     }
     return DeleteByHandle(file.get(), path, false) ? Deletion::Deleted : Deletion::Refused;
 }

@@ -21,13 +21,16 @@ enum class Deletion {
     Refused,    // a link on the way, another file behind the name, or the deletion failed
 };
 
+class Quarantine;
+
 class DeletionGate {
 public:
     // A rule on paths (protection for files, kept folders for folders). Each is asked of the path as the
     // record spells it and of what the opened handle is, so that another spelling of one file cannot pass.
     using Rule = std::function<bool(const std::wstring&)>;
-    explicit DeletionGate(Rule isProtected = {}, Rule isKept = {})
-        : protect_(std::move(isProtected)), keep_(std::move(isKept)) {}
+    // With a quarantine, a file that passes the gate is moved into it by the same handle instead of deleted.
+    explicit DeletionGate(Rule isProtected = {}, Rule isKept = {}, Quarantine* quarantine = nullptr)
+        : protect_(std::move(isProtected)), keep_(std::move(isKept)), quarantine_(quarantine) {}
 
     [[nodiscard]] Deletion Delete(const std::wstring& path);
     // Removes the folder when it is empty, is the folder the path names and is no kept folder; false otherwise.
@@ -38,6 +41,7 @@ private:
 
     Rule protect_;
     Rule keep_;
+    Quarantine* quarantine_ = nullptr;
     PathProbe probe_;
     std::unordered_set<std::wstring> linkFree_; // folders found free of links in this pass (upper case)
 };

@@ -6,6 +6,7 @@
 #include "uninstaller/manage/records.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/manage/quarantine.h"
 #include "uninstaller/monitor/fingerprint.h"
 
 #include <windows.h>
@@ -94,14 +95,37 @@ FileResult ReleaseRelatedFiles(const std::wstring& dataFolder, const std::wstrin
                            [&](std::vector<std::wstring> lines) { return WithFilesReleased(lines, name, kept); });
 }
 
-DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files) {
+DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files,
+                                  const KeepDeleted* keep) {
     DeleteOutcome outcome;
     // The missing-file check that follows must be able to drop the deleted files' lines.
     if (outcome.database = CheckDatabaseRewritable(dataFolder); !outcome.database) {
         return outcome;
     }
+    std::unique_ptr<Quarantine> quarantine;
+    if (keep) {
+        if (quarantine = Quarantine::Begin(dataFolder, keep->name, outcome.database); !quarantine) {
+            return outcome;
+        }
+        std::unordered_set<std::wstring> chosen;
+        std::vector<std::wstring> record{HeaderFor(keep->name)};
+        for (const auto& file : files) {
+            chosen.insert(ToUpper(file));
+            record.push_back(file);
+        }
+        for (const auto& line : keep->fingerprints) {
+            if (auto print = ParseFingerprintLine(line); print && chosen.count(ToUpper(print->path)) != 0) {
+                record.push_back(line);
+            }
+        }
+        if (!(outcome.database = quarantine->Keep(L"record.dat", JoinLines(record))) ||
+            !(outcome.database = quarantine->Announce(files))) {
+            (void)DestroyKeptRun(ReadKeptRun(quarantine->Folder()));
+            return outcome;
+        }
+    }
     outcome.count = static_cast<int>(files.size());
-    DeletionGate gate;
+    DeletionGate gate({}, {}, quarantine.get());
     for (const auto& file : files) {
         switch (gate.Delete(file)) {
         case Deletion::Deleted:

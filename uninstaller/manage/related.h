@@ -38,7 +38,14 @@ struct DeleteOutcome {
 // Deletes the files from the disk (folders never) through the deletion gate, once uninstall.dat is known
 // to be readable and rewritable. A missing file stays counted; one that cannot be deleted, cannot be looked
 // at, lies behind a link or is no full file path is left alone and not counted.
-[[nodiscard]] DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files);
+// With keep, the files go into a kept run of the software instead (with their lines and fingerprints, so
+// that an undo puts them back into its record); a run that cannot be made is reported as the database is.
+struct KeepDeleted {
+    std::wstring name;
+    std::vector<std::wstring> fingerprints; // the record's fingerprint lines
+};
+[[nodiscard]] DeleteOutcome DeleteRecordedFiles(const std::wstring& dataFolder, const std::vector<std::wstring>& files,
+                                                const KeepDeleted* keep = nullptr);
 // count + " 個のﾌｧｲﾙを削除しました。", with the note about undeletable files when something failed.
 [[nodiscard]] std::wstring DeletedMessage(const DeleteOutcome& outcome);
 

@@ -7,7 +7,9 @@
 #include "base/path.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/manage/quarantine.h"
 #include "uninstaller/manage/registrydelete.h"
+#include "uninstaller/manage/undo.h"
 #include "uninstaller/monitor/failure.h"
 #include "uninstaller/monitor/fingerprint.h"
 
@@ -113,6 +115,39 @@ std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& line
         }
     }
     return entries;
+}
+
+// The run that keeps what the uninstall removes: the record, the win.ini sections and the registry backup as
+// they stand, and the manifest lines of every file, all before the first file moves.
+std::unique_ptr<Quarantine> BeginKeptRun(const UninstallRequest& request, const std::vector<std::wstring>& files,
+                                         std::string_view registryBackup, RunHost& host) {
+    FileResult result;
+    std::unique_ptr<Quarantine> run = Quarantine::Begin(request.dataFolder, request.name, result);
+    if (run) {
+        std::vector<std::wstring> record;
+        FileLines table = ReadAllLines(request.dataFolder);
+        const std::wstring header = HeaderFor(request.name);
+        auto first = std::find_if(table.lines.begin(), table.lines.end(),
+                                  [&](const auto& line) { return TextEquals(line, header); });
+        if (first != table.lines.end()) {
+            auto end = std::find_if(first + 1, table.lines.end(), [](const auto& line) { return IsHeaderLine(line); });
+            record.assign(first, end);
+        }
+        const std::wstring winIni = request.windowsFolder + L"\\win.ini";
+        std::vector<std::wstring> sections = WinIniSectionLines(ReadAnsiLines(winIni).lines, request.sections);
+        if (!(result = run->Keep(L"record.dat", JoinLines(record))) ||
+            (!sections.empty() && !(result = run->Keep(L"winini.dat", JoinLines(sections)))) ||
+            (!registryBackup.empty() && !(result = run->Keep(L"registry.reg", registryBackup))) ||
+            !(result = run->Announce(files))) {
+            (void)DestroyKeptRun(ReadKeptRun(run->Folder()));
+            run.reset();
+        }
+    }
+    if (!run) {
+        host.Message(FileFailureText(result) + L"\r\n" + texts::QuarantineFailed, texts::BoxTitle,
+                     MessageKind::Critical);
+    }
+    return run;
 }
 
 void RemoveRecord(const UninstallRequest& request, RunHost& host) {
@@ -281,11 +316,24 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         }
     }
     std::wstring backup;
-    if (std::string text = RegistryBackupText(entries, services); !text.empty()) {
+    const std::string text = RegistryBackupText(entries, services);
+    if (!text.empty()) {
         backup = RegistryBackupPath(request.dataFolder, request.name);
         if (FileResult written = ReplaceFileContents(backup, text); !written) {
             host.Message(FileFailureText(written, backup) + L"\r\n" + texts::RegistryBackupFailed, texts::BoxTitle,
                          MessageKind::Critical);
+            return UninstallOutcome::NotStarted;
+        }
+    }
+    std::unique_ptr<Quarantine> quarantine;
+    if (request.keep) {
+        std::vector<std::wstring> going;
+        for (const auto& file : request.files) {
+            if (kept.count(ToUpper(file)) == 0) {
+                going.push_back(file);
+            }
+        }
+        if (quarantine = BeginKeptRun(request, going, text, host); !quarantine) {
             return UninstallOutcome::NotStarted;
         }
     }
@@ -305,7 +353,7 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         host.SetProgressMax(static_cast<double>(count - 1));
     }
     FolderTable folders;
-    DeletionGate gate(ProtectionRule(request), KeptFolderRule(request.keptFolders));
+    DeletionGate gate(ProtectionRule(request), KeptFolderRule(request.keptFolders), quarantine.get());
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 20 == 0) {
             host.SetProgressPos(ProgressBar::Wait, static_cast<double>(i));

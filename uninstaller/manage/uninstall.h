@@ -60,6 +60,7 @@ struct UninstallRequest {
     // are stopped and deleted through the service control manager.
     std::vector<RecordedService> services;
     std::vector<std::wstring> fingerprints; // the record's fingerprint lines
+    bool keep = false; // "削除したﾌｧｲﾙを保管して元に戻せるようにする": a kept run instead of deletions
 };
 
 // The record's own services, which the uninstall stops and deletes through the service control manager: a

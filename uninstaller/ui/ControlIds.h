@@ -54,6 +54,7 @@ inline constexpr int mnuFukugen = 2002;
 inline constexpr int mnuControl = 2003;
 inline constexpr int mnuHomePage = 2004;
 inline constexpr int mnuEMail = 2005;
+inline constexpr int mnuUndo = 2006; // 元に戻す... (Ctrl+Z)
 // Pop-up entries: 3000 + the button number.
 inline constexpr int Popup(int command) {
     return 3000 + command;
@@ -88,9 +89,11 @@ inline constexpr int Check8 = 18;
 inline constexpr int Check3 = 13;
 inline constexpr int Check4 = 14;
 inline constexpr int Check9 = 19;
-inline constexpr int Check10 = 20;  // ﾚｼﾞｽﾄﾘの変更も記録する
+inline constexpr int Check10 = 20; // ﾚｼﾞｽﾄﾘの変更も記録する
+inline constexpr int Check11 = 22; // 削除したﾌｧｲﾙを保管して元に戻せるようにする
+inline constexpr int KeepDaysLabel = 23, KeepDays = 24, KeepSizeLabel = 25, KeepSize = 26;
 inline constexpr int Command2 = 21; // 初期値
-inline constexpr int Command5 = 22; // 除外ﾙｰﾙ: the rule file in the editor
+inline constexpr int Command5 = 27; // 除外ﾙｰﾙ: the rule file in the editor
 inline constexpr int Command1 = 1;  // OK (IDOK: Enter)
 inline constexpr int Command4 = 2;  // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 } // namespace form2
@@ -118,6 +121,14 @@ inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 // The changed-file question: 残す is Command1 (Enter), ｷｬﾝｾﾙ Command2 (Esc), and 削除する this one.
 inline constexpr int Command3 = 3;
 } // namespace form7
+
+// Form12, the kept runs (元に戻す...).
+namespace form12 {
+inline constexpr int Label1 = 11, List1 = 12;
+inline constexpr int Command1 = 13; // 元に戻す (Enter)
+inline constexpr int Command3 = 14; // 完全に削除
+inline constexpr int Command2 = 2;  // 閉じる (IDCANCEL: Esc)
+} // namespace form12
 
 // Form6, the file chooser.
 namespace form6 {

@@ -111,7 +111,7 @@ struct Form1Commands {
     static constexpr std::pair<int, Handler> kMenuEntries[] = {
         {ids::mnuBackUp, &Form1::mnuBackUp_Click},   {ids::mnuFukugen, &Form1::mnuFukugen_Click},
         {ids::mnuControl, &Form1::mnuControl_Click}, {ids::mnuHomePage, &Form1::mnuHomePage_Click},
-        {ids::mnuEMail, &Form1::mnuEMail_Click},
+        {ids::mnuEMail, &Form1::mnuEMail_Click},     {ids::mnuUndo, &Form1::mnuUndo_Click},
     };
 };
 
@@ -165,7 +165,9 @@ void Form1::OnCommand(int id, int code, HWND control) {
         List2_DblClick();
     } else {
         for (const auto& [entry, handler] : Form1Commands::kMenuEntries) {
-            if (id == entry && (backupAllowed_ || (id != ids::mnuBackUp && id != ids::mnuFukugen))) {
+            // The database and the disk stay as they are while a preparation waits for its inspection.
+            const bool waits = id == ids::mnuBackUp || id == ids::mnuFukugen || id == ids::mnuUndo;
+            if (id == entry && (!waits || (backupAllowed_ && commandDepth_ == 0))) {
                 RunCommand(handler);
             }
         }

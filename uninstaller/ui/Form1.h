@@ -119,6 +119,7 @@ private:
     void mnuControl_Click();
     void mnuHomePage_Click();
     void mnuEMail_Click();
+    void mnuUndo_Click();
     // The missing-file check of start-up (unless the options turn it off) and the resumption of an
     // interrupted scan.
     void StartupKilled();

@@ -141,7 +141,10 @@ void Form1::Command3_Click() {
         Answer::Yes) {
         return;
     }
-    if (Ask(texts::CannotUndo, texts::BoxTitle, QuestionKind::OkCancelDefaultCancel) != Answer::Ok) {
+    // With the deleted files kept, the second question says so instead of "never again".
+    request.keep = form2_.IsChecked(Check::Check11);
+    if (Ask(request.keep ? texts::KeptNotice : texts::CannotUndo, texts::BoxTitle,
+            QuestionKind::OkCancelDefaultCancel) != Answer::Ok) {
         return;
     }
     form10_.Show(std::wstring(texts::DeletingFiles) + texts::PleaseWait);

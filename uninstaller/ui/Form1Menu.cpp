@@ -7,6 +7,7 @@
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/tidy.h"
 #include "uninstaller/ui/ControlIds.h"
+#include "uninstaller/ui/Form12.h"
 #include "uninstaller/ui/Form9.h"
 
 #include <shellapi.h>
@@ -51,6 +52,7 @@ const std::vector<TopMenu>& MenuBar() {
           {0, nullptr, nullptr, 0},
           {ids::mnuBackUp, texts::Backup, L"Ctrl+P", 'P'},
           {ids::mnuFukugen, texts::Restore, L"Ctrl+Q", 'Q'},
+          {ids::mnuUndo, texts::MenuUndo, L"Ctrl+Z", 'Z'},
           {0, nullptr, nullptr, 0},
           {ids::mnuControl, texts::AddRemovePrograms, L"Ctrl+N", 'N'}}},
         {texts::MenuHelp,
@@ -167,6 +169,14 @@ void Form1::mnuFukugen_Click() {
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));
     ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
     SoftHyouji();
+}
+
+void Form1::mnuUndo_Click() {
+    if (Form12::ShowRuns(hwnd(), {DataFolder, WindowsFolder, SystemFolder})) {
+        // What came back is a record like any other: tidied, then listed.
+        ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));
+        SoftHyouji();
+    }
 }
 
 void Form1::mnuControl_Click() {

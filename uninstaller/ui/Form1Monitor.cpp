@@ -67,6 +67,7 @@ void Form1::EnableBackupMenus(bool enabled) {
     HMENU menu = GetMenu(hwnd());
     EnableMenuItem(menu, ids::mnuBackUp, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ids::mnuFukugen, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, ids::mnuUndo, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 // Shows what the run has added to its lists since the last look: painted now, or (while the run goes on)

@@ -84,11 +84,14 @@ void Form1::Command13_Click() {
         SoftHyouji();
         return;
     }
-    if (Ask(texts::CannotUndo, texts::BoxTitle, QuestionKind::OkCancelDefaultCancel) != Answer::Ok) {
+    const bool keep = form2_.IsChecked(Check::Check11);
+    if (Ask(keep ? texts::KeptNotice : texts::CannotUndo, texts::BoxTitle, QuestionKind::OkCancelDefaultCancel) !=
+        Answer::Ok) {
         return;
     }
     SetCursorWait(true);
-    DeleteOutcome outcome = DeleteRecordedFiles(DataFolder, files);
+    const KeepDeleted kept{List1.SelectedText(), fingerprintLines_};
+    DeleteOutcome outcome = DeleteRecordedFiles(DataFolder, files, keep ? &kept : nullptr);
     SetCursorWait(false);
     if (!ReportWrite(outcome.database, DatabasePath(DataFolder))) {
         SoftHyouji();

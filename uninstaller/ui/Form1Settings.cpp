@@ -3,6 +3,7 @@
 #include "uninstaller/ui/Form1.h"
 
 #include "resources/RuvexTexts.h"
+#include "uninstaller/manage/quarantine.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/tidy.h"
 #include "uninstaller/ui/ControlIds.h"
@@ -30,6 +31,13 @@ void Form1::StartupKilled() {
     if (!form2_.IsChecked(Check::Check4)) {
         ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
     }
+    // Then the kept runs that are too old or too many go, whatever the check's option says.
+    const Options options = form2_.Settings();
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    FILETIME local{};
+    FileTimeToLocalFileTime(&now, &local);
+    (void)PurgeKeptRuns(DataFolder, options.keepDays, std::uint64_t{options.keepMegabytes} * 1024 * 1024, local);
 }
 
 void Form1::Command7_Click() {

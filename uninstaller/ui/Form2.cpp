@@ -21,13 +21,13 @@ namespace {
 namespace id = ids::form2;
 
 // The check boxes, top to bottom, in the order of the option file's lines 3 to 11.
-constexpr std::array<int, CheckCount> kChecks{id::Check1, id::Check2, id::Check5, id::Check6, id::Check8,
-                                              id::Check3, id::Check4, id::Check9, id::Check10};
+constexpr std::array<int, CheckCount> kChecks{id::Check1, id::Check2, id::Check5, id::Check6,  id::Check8,
+                                              id::Check3, id::Check4, id::Check9, id::Check10, id::Check11};
 
 constexpr DWORD kCheckStyle = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kButtonStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-const std::array<win::ControlSpec, 19> kControls{{
+const std::array<win::ControlSpec, 24> kControls{{
     {WC_STATICW, id::Label2, texts::OptionDriveLabel, WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY, 120, 120, 3255, 195},
     // The user's rules of what a record leaves out, opened in the chosen editor.
     {WC_BUTTONW, id::Command5, texts::OptionRules, kButtonStyle, 3480, 60, 1215, 270},
@@ -45,11 +45,18 @@ const std::array<win::ControlSpec, 19> kControls{{
     {WC_BUTTONW, id::Check4, texts::CheckNoStartupCheck, kCheckStyle, 240, 3600, 4335, 255},
     {WC_BUTTONW, id::Check9, texts::CheckNoToolTips, kCheckStyle, 240, 3960, 4335, 255},
     {WC_BUTTONW, id::Check10, texts::CheckRecordRegistry, kCheckStyle, 240, 4320, 4335, 255},
+    {WC_BUTTONW, id::Check11, texts::CheckKeepDeleted, kCheckStyle, 240, 4680, 4335, 255},
     // The frame comes after its check boxes, so that it does not paint over them.
-    {WC_BUTTONW, id::Frame, L"", WS_VISIBLE | BS_GROUPBOX, 120, 1320, 4575, 3495},
-    {WC_BUTTONW, id::Command2, texts::OptionDefaults, kButtonStyle, 120, 4920, 1215, 375},
-    {WC_BUTTONW, id::Command1, texts::OptionOk, kButtonStyle | BS_DEFPUSHBUTTON, 2160, 4920, 1215, 375},
-    {WC_BUTTONW, id::Command4, texts::OptionCancel, kButtonStyle, 3480, 4920, 1215, 375},
+    {WC_BUTTONW, id::Frame, L"", WS_VISIBLE | BS_GROUPBOX, 120, 1320, 4575, 3855},
+    {WC_STATICW, id::KeepDaysLabel, texts::KeepDaysLabel, WS_VISIBLE | SS_NOPREFIX, 240, 5310, 2775, 255},
+    {WC_EDITW, id::KeepDays, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, 3120, 5280, 1095,
+     285},
+    {WC_STATICW, id::KeepSizeLabel, texts::KeepSizeLabel, WS_VISIBLE | SS_NOPREFIX, 240, 5670, 2775, 255},
+    {WC_EDITW, id::KeepSize, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, 3120, 5640, 1095,
+     285},
+    {WC_BUTTONW, id::Command2, texts::OptionDefaults, kButtonStyle, 120, 6060, 1215, 375},
+    {WC_BUTTONW, id::Command1, texts::OptionOk, kButtonStyle | BS_DEFPUSHBUTTON, 2160, 6060, 1215, 375},
+    {WC_BUTTONW, id::Command4, texts::OptionCancel, kButtonStyle, 3480, 6060, 1215, 375},
 }};
 
 // The initial drive of a drive list: the current drive.
@@ -84,7 +91,7 @@ bool Form2::Load(HWND owner) {
 }
 
 bool Form2::CreateWindowNow() {
-    if (!CreateModal(owner_, {L"RuvexForm2", texts::OptionCaption, 4815, 5415, kControls})) {
+    if (!CreateModal(owner_, {L"RuvexForm2", texts::OptionCaption, 4815, 6555, kControls})) {
         return false;
     }
     smallFont_ = win::Font(win::kUiFace, 8, Dpi());
@@ -105,6 +112,8 @@ void Form2::Apply(const Options& options) {
     for (std::size_t c = 0; c < CheckCount; ++c) {
         SetCheck(kChecks[c], options.checks[c]);
     }
+    win::SetText(GetDlgItem(hwnd(), id::KeepDays), std::to_wstring(options.keepDays));
+    win::SetText(GetDlgItem(hwnd(), id::KeepSize), std::to_wstring(options.keepMegabytes));
 }
 
 void Form2::SelectDrive(wchar_t letter) {
@@ -128,6 +137,14 @@ Options Form2::Settings() {
     for (std::size_t c = 0; c < CheckCount; ++c) {
         o.checks[c] = SendMessageW(GetDlgItem(hwnd(), kChecks[c]), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
+    // An empty or overlong box keeps what was there.
+    auto number = [&](int control, unsigned fallback) {
+        const std::wstring text = win::GetText(GetDlgItem(hwnd(), control));
+        return text.empty() || text.size() > 7 ? fallback
+                                               : static_cast<unsigned>(std::wcstoul(text.c_str(), nullptr, 10));
+    };
+    o.keepDays = number(id::KeepDays, read_.keepDays);
+    o.keepMegabytes = number(id::KeepSize, read_.keepMegabytes);
     return o;
 }
 

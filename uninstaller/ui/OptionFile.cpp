@@ -39,6 +39,15 @@ std::optional<bool> CheckValue(const std::wstring& line) {
     return value != 0;
 }
 
+// A number of days or megabytes: digits alone, at most 7 of them; the default otherwise.
+unsigned KeepValue(const std::vector<std::wstring>& lines, std::size_t index, unsigned fallback) {
+    if (index >= lines.size() || lines[index].empty() || lines[index].size() > 7 ||
+        lines[index].find_first_not_of(L"0123456789") != std::wstring::npos) {
+        return fallback;
+    }
+    return static_cast<unsigned>(std::wcstoul(lines[index].c_str(), nullptr, 10));
+}
+
 bool DrivePresent(wchar_t letter) {
     wchar_t upper = static_cast<wchar_t>(std::towupper(letter));
     return upper >= L'A' && upper <= L'Z' && (GetLogicalDrives() & (1u << (upper - L'A'))) != 0;
@@ -50,6 +59,8 @@ void Options::ResetToDefaults() {
     Options defaults;
     editor = defaults.editor;
     checks = defaults.checks;
+    keepDays = defaults.keepDays;
+    keepMegabytes = defaults.keepMegabytes;
 }
 
 std::wstring OptionFilePath(const std::wstring& dataFolder) {
@@ -68,14 +79,18 @@ std::optional<Options> ReadOptionFile(const std::wstring& dataFolder) {
     }
     options.drive = lines[0];
     options.editor = lines[1];
-    // Line 11 came with the registry: a file without it, or with something else there, keeps its default (on).
+    // Lines 11 on came later (the registry, the kept runs): a file without them, or with something else
+    // there, keeps their defaults.
+    constexpr std::size_t kFirstLater = 8;
     for (std::size_t c = 0; c < CheckCount && 2 + c < lines.size(); ++c) {
         auto value = CheckValue(lines[2 + c]);
-        if (!value && c + 1 < CheckCount) {
+        if (!value && c < kFirstLater) {
             return std::nullopt;
         }
         options.checks[c] = value.value_or(options.checks[c]);
     }
+    options.keepDays = KeepValue(lines, 2 + CheckCount, options.keepDays);
+    options.keepMegabytes = KeepValue(lines, 3 + CheckCount, options.keepMegabytes);
     return options;
 }
 
@@ -84,6 +99,8 @@ FileResult WriteOptionFile(const std::wstring& dataFolder, const Options& option
     for (bool on : options.checks) {
         lines.push_back(on ? L" 1 " : L" 0 ");
     }
+    lines.push_back(std::to_wstring(options.keepDays));
+    lines.push_back(std::to_wstring(options.keepMegabytes));
     return ReplaceFileLines(OptionFilePath(dataFolder), lines);
 }
 

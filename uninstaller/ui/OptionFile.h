@@ -1,5 +1,6 @@
-// option.dat: the watched drive, the editor and the nine check-box settings, eleven lines in a fixed order (a
-// file of ten lines, written before the registry was recorded, reads the ninth as on).
+// option.dat: the watched drive, the editor, the ten check-box settings, and how long and how much the kept
+// runs may hold: fourteen lines in a fixed order. A shorter file, written before the registry was recorded or
+// deleted files were kept, reads what it lacks as the defaults (both on, 30 days, 2048 MB).
 #pragma once
 
 #include "base/safefile.h"
@@ -11,13 +12,15 @@
 namespace ruvex {
 
 // The check boxes in their order in the dialog and in the file (lines 3 to 11).
-enum class Check { Check1, Check2, Check5, Check6, Check8, Check3, Check4, Check9, Check10 };
-inline constexpr std::size_t CheckCount = 9;
+enum class Check { Check1, Check2, Check5, Check6, Check8, Check3, Check4, Check9, Check10, Check11 };
+inline constexpr std::size_t CheckCount = 10;
 
 struct Options {
     std::wstring drive; // line 1 as the drive list shows it ("c: [LABEL]"); only its letter counts on reading
     std::wstring editor = L"NOTEPAD";
-    std::array<bool, CheckCount> checks{false, true, false, true, true, false, false, false, true};
+    std::array<bool, CheckCount> checks{false, true, false, true, true, false, false, false, true, true};
+    unsigned keepDays = 30;        // kept runs older than this are destroyed at start-up (0: never)
+    unsigned keepMegabytes = 2048; // and those beyond this total, the oldest first (0: no limit)
 
     [[nodiscard]] bool Get(Check c) const { return checks[static_cast<std::size_t>(c)]; }
     void Set(Check c, bool on) { checks[static_cast<std::size_t>(c)] = on; }
@@ -29,7 +32,7 @@ struct Options {
 // The settings of the file, or nothing when it is missing, short, not numeric where a check value
 // stands, or names a drive that is not present.
 [[nodiscard]] std::optional<Options> ReadOptionFile(const std::wstring& dataFolder);
-// Eleven lines; check values written " 0 " / " 1 ".
+// Fourteen lines; check values written " 0 " / " 1 ", the days and megabytes as plain numbers.
 [[nodiscard]] FileResult WriteOptionFile(const std::wstring& dataFolder, const Options& options);
 
 // What the drive list shows for a drive: "c: [LABEL]" for a fixed drive, "x: [\\server\share]" for a
