@@ -739,7 +739,7 @@ TEST(RuvexMonitor, TheSystemsOwnWritesStayOutOfTheRecordAreCountedAndCanBeTakenI
     Click(form7, ids::form7::Command1);
     ASSERT_TRUE(WaitUntil([&] { return ListItems(Control(main, ids::List1)) == Lines{name}; }));
     Settle(main);
-    Lines record = ReadLines(ruvex.File(L"uninstall.dat"));
+    Lines record = RecordLines(ruvex.File(L"uninstall.dat"));
     const auto prefetch = std::find(record.begin(), record.end(), noise[0]);
     ASSERT_NE(prefetch, record.end()) << "taken into the record";
     record.erase(prefetch);

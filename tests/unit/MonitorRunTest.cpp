@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 #include "support/TestKeys.h"
 #include "uninstaller/monitor/database.h"
+#include "uninstaller/monitor/fingerprint.h"
 #include "uninstaller/monitor/runfiles.h"
 
 #include <gtest/gtest.h>
@@ -249,5 +250,7 @@ TEST_F(MonitorRun, TheExclusionsKeepTheirEntriesOutOfTheRecordAndHandThemBack) {
     const std::wstring cache = L"HKEY_CURRENT_USER\\" + key + L"\\Cache";
     EXPECT_EQ(inspected.leftOut, (Lines{noise, L"*K:" + cache, L"*V:" + cache + L"\\\\v"}));
     // The record keeps the program and nothing of the hive: its "*U:" line went with its last line.
-    EXPECT_EQ(ReadAllLines(data).lines, (Lines{L"[App]", program}));
+    Lines record = ReadAllLines(data).lines;
+    std::erase_if(record, [](const std::wstring& line) { return IsFingerprintLine(line); });
+    EXPECT_EQ(record, (Lines{L"[App]", program}));
 }
