@@ -288,16 +288,25 @@ FileResult Quarantine::Announce(const std::vector<std::wstring>& paths) {
 }
 
 std::wstring Quarantine::TargetFolder(const std::wstring& path) {
-    std::wstring root = VolumeRoot(path);
-    if (root.empty() || root == VolumeRoot(folder_)) {
-        root = VolumeRoot(folder_);
+    // The volume is asked once per folder (asking costs, and a record holds many files per folder).
+    if (ownRoot_.empty()) {
+        ownRoot_ = VolumeRoot(folder_);
+    }
+    const std::wstring folder = ToUpper(FolderPart(path));
+    auto known = roots_.find(folder);
+    if (known == roots_.end()) {
+        known = roots_.emplace(folder, VolumeRoot(path)).first;
+    }
+    std::wstring root = known->second;
+    if (root.empty()) {
+        root = ownRoot_;
     }
     auto found = targets_.find(root);
     if (found != targets_.end()) {
         return found->second.first;
     }
     std::wstring target = folder_;
-    if (root != VolumeRoot(folder_)) {
+    if (root != ownRoot_) {
         const std::wstring volumeFolder = root + kVolumeFolder;
         if (!CreateOwnFolder(volumeFolder)) {
             return {};

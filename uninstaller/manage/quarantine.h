@@ -73,6 +73,8 @@ private:
     std::size_t moved_ = 0;
     std::unordered_map<std::wstring, std::size_t> announced_;             // upper-case path -> its number
     std::map<std::wstring, std::pair<std::wstring, FileHandle>> targets_; // volume root -> folder, held
+    std::unordered_map<std::wstring, std::wstring> roots_;                // folder (upper case) -> volume root
+    std::wstring ownRoot_;
 };
 
 // Why a kept run must not be put back (nor destroyed at start-up).
