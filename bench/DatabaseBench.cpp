@@ -26,6 +26,7 @@ public:
     ruvex::Answer Ask(std::wstring_view, std::wstring_view, ruvex::QuestionKind) override { return ruvex::Answer::No; }
     void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
     std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
+    void SharedSettingsChanged(bool, bool) override {}
     ruvex::ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
         return ruvex::ChangedFilesAnswer::KeepThem;
     }

@@ -306,6 +306,12 @@ inline constexpr const wchar_t* RegistryBackupFailed =
 inline constexpr const wchar_t* OtherUserLeftOut =
     L"ｲﾝｽﾄｰﾙ準備は別のﾕｰｻﾞｰで行われたため、HKEY_CURRENT_USER の変更は記録していません。";
 inline constexpr const wchar_t* RegistryUserLine = L"HKEY_CURRENT_USER のﾕｰｻﾞｰ: ";
+// The shared settings an installation changed: the registry tab's lines and the uninstall's count.
+inline constexpr const wchar_t* RegistryAddedEntry = L"追加した項目: ";
+inline constexpr const wchar_t* RegistryTypeBefore = L"変更前: ";
+inline constexpr const wchar_t* RegistryTypeAfter = L"変更後: ";
+inline constexpr const wchar_t* SettingsTakenBackPrefix = L"ｲﾝｽﾄｰﾙで変更された共有の設定を ";
+inline constexpr const wchar_t* SettingsTakenBackSuffix = L" 個元に戻しました。";
 inline constexpr const wchar_t* ServicesToStop = L"次のｻｰﾋﾞｽを停止して削除します。よろしければ OK を押してください。";
 
 // The project's own addresses, opened by ｵﾌｨｼｬﾙﾎｰﾑﾍﾟｰｼﾞ and ﾒｰﾙ (one place for both).

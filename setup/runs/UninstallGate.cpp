@@ -46,7 +46,12 @@ Removal UninstallGate::Delete(const std::wstring& path) const {
 }
 
 bool UninstallGate::RemoveEmptyFolder(const std::wstring& folder) const {
-    if (!Admits(folder) || ruvex::PassesThroughLink(folder, true)) {
+    // A shell folder may lie inside another (Startup inside Programs): neither goes, nor a folder above one.
+    auto holds = [&](const std::wstring& kept) {
+        return IsInside(kept, folder) || CompareStringOrdinal(kept.c_str(), -1, folder.c_str(), -1, TRUE) == CSTR_EQUAL;
+    };
+    if (!Admits(folder) || std::any_of(folders_.begin(), folders_.end(), holds) ||
+        ruvex::PassesThroughLink(folder, true)) {
         return false;
     }
     ruvex::FileHandle handle = ruvex::OpenForDeletion(folder, true);

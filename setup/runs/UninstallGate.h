@@ -29,7 +29,8 @@ public:
     explicit UninstallGate(std::vector<std::wstring> folders) : folders_(std::move(folders)) {}
 
     [[nodiscard]] Removal Delete(const std::wstring& path) const;
-    // Removes the folder when it is empty and lies below one of the folders; false otherwise.
+    // Removes the folder when it is empty and lies below one of the folders, and is none of them nor holds one;
+    // false otherwise.
     bool RemoveEmptyFolder(const std::wstring& folder) const;
     // Whether the path passes the rules short of deletion: plain, inside, no link on the way.
     [[nodiscard]] bool Admits(const std::wstring& path) const;

@@ -399,9 +399,26 @@ TEST(RuvexMonitor, AFailedWriteIsReportedAndNothingClaimsSuccess) {
 
 namespace {
 
-// What the test installer writes (tests/e2e/installer/regapp.nsi), and a key that was there before it.
+// What the test installer writes (tests/e2e/installer/regapp.nsi), and a key that was there before it; the
+// shared settings it changes are put back as they were after the test (.txt made as Windows has it).
 struct RegistryInstaller {
     static constexpr const wchar_t* kShared = L"Software\\RvxShared";
+    static constexpr const wchar_t* kEnvironment = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+    static constexpr const wchar_t* kTxt = L"SOFTWARE\\Classes\\.txt";
+    static std::wstring Text(HKEY root, const wchar_t* key, const wchar_t* name) {
+        wchar_t text[4096] = L"";
+        DWORD size = sizeof(text);
+        if (RegGetValueW(root, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, text, &size) !=
+            ERROR_SUCCESS) {
+            return L"(none)";
+        }
+        return text;
+    }
+    static void SetText(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text, DWORD type) {
+        RegSetKeyValueW(root, key, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+    const std::wstring path = Text(HKEY_LOCAL_MACHINE, kEnvironment, L"PATH");
+    const std::wstring txt = Text(HKEY_LOCAL_MACHINE, kTxt, nullptr);
     static constexpr const wchar_t* kKeys[][2] = {
         {L"HKEY_LOCAL_MACHINE", L"SOFTWARE\\RvxRegApp"},
         {L"HKEY_LOCAL_MACHINE", L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RvxRegApp"},
@@ -420,8 +437,20 @@ struct RegistryInstaller {
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0,
                         nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         RegCloseKey(key);
+        if (txt == L"(none)") {
+            SetText(HKEY_LOCAL_MACHINE, kTxt, nullptr, L"txtfile", REG_SZ);
+        }
     }
-    ~RegistryInstaller() { Clean(); }
+    ~RegistryInstaller() {
+        Clean();
+        SetText(HKEY_LOCAL_MACHINE, kEnvironment, L"PATH", path, REG_EXPAND_SZ);
+        if (txt == L"(none)") {
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTxt);
+        } else {
+            SetText(HKEY_LOCAL_MACHINE, kTxt, nullptr, txt, REG_SZ);
+        }
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Environment", L"RVXREGAPP_HOME");
+    }
     static void Clean() {
         for (const auto& [root, path] : kKeys) {
             RegDeleteTreeW(std::wstring(root) == L"HKEY_CURRENT_USER" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, path);
@@ -461,7 +490,8 @@ struct RegistryInstaller {
 
 // A real installer's registry entries: recorded exactly (nothing of Wine's own), shown in their tab with their
 // data, saved to a .reg backup that gives them back byte for byte, and uninstalled; what another program put
-// into the software's key afterwards survives with the key.
+// into the software's key afterwards survives with the key. The shared settings it changed are taken back
+// exactly: its PATH entry (not another program's added since), its variable, the old default of .txt.
 TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUninstalled) {
     RegistryInstaller installer;
     Program ruvex(L"Ruvex.exe", WithOptions(false));
@@ -479,9 +509,11 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     const std::wstring entry = hklm + L"Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RvxRegApp";
     const std::wstring command = hklm + L"Classes\\RvxRegApp.Document\\shell\\open\\command";
     const std::wstring user = L"HKEY_CURRENT_USER\\Software\\";
+    const std::wstring environment = L"HKEY_LOCAL_MACHINE\\" + std::wstring(RegistryInstaller::kEnvironment);
     EXPECT_EQ(FingerprintedPaths(ruvex.File(L"uninstall.dat")), Lines{L"C:\\RvxRegApp\\readme.txt"});
     EXPECT_EQ(RecordLines(ruvex.File(L"uninstall.dat")),
               (Lines{L"[RegApp]",
+                     L"*E:" + environment + L"\\\\PATH=C:\\RvxRegApp",
                      L"*K:" + user + L"RvxRegApp",
                      L"*K:" + hklm + L"Classes\\.rvxdoc",
                      L"*K:" + hklm + L"Classes\\RvxRegApp.Document",
@@ -491,7 +523,9 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
                      L"*K:" + hklm + L"RvxRegApp",
                      L"*K:" + hklm + L"RvxRegApp\\Data",
                      L"*K:" + entry,
+                     L"*T:" + hklm + L"Classes\\.txt\\\\txtfile\\\\RvxRegApp.Document",
                      L"*U:" + testsupport::CurrentUserSid(),
+                     L"*V:HKEY_CURRENT_USER\\Environment\\\\RVXREGAPP_HOME",
                      L"*V:" + user + L"RvxRegApp\\\\",
                      L"*V:" + user + L"RvxRegApp\\\\Home",
                      L"*V:" + user + L"RvxShared\\\\Added",
@@ -512,18 +546,25 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     HWND list4 = Control(main, ids::List4);
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(list4); }));
     Lines shown = ListItems(list4);
-    ASSERT_EQ(shown.size(), 20u);
-    EXPECT_EQ(shown[0], user + L"RvxRegApp");
-    EXPECT_EQ(shown[9], texts::RegistryUserLine + testsupport::CurrentUserSid());
-    EXPECT_EQ(shown[10], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
-    EXPECT_EQ(shown[15], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
-    EXPECT_EQ(shown[17], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
+    ASSERT_EQ(shown.size(), 23u);
+    EXPECT_EQ(shown[0], environment + L"  PATH  追加した項目: C:\\RvxRegApp");
+    EXPECT_EQ(shown[1], user + L"RvxRegApp");
+    EXPECT_EQ(shown[10], hklm + L"Classes\\.txt  (既定)  変更前: txtfile  変更後: RvxRegApp.Document");
+    EXPECT_EQ(shown[11], texts::RegistryUserLine + testsupport::CurrentUserSid());
+    EXPECT_EQ(shown[13], user + L"RvxRegApp  (既定)  REG_SZ  default \"quoted\" \\ back");
+    EXPECT_EQ(shown[18], hklm + L"RvxRegApp  Count  REG_DWORD  0x00000007 (7)");
+    EXPECT_EQ(shown[20], hklm + L"RvxRegApp\\Data  Blob  REG_BINARY  01 02 ab");
 
     // Another program adds to the software's key; the backup must give back all that was there.
     HKEY key = nullptr;
     RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\RvxRegApp", 0, KEY_SET_VALUE, &key);
     RegSetValueExW(key, L"Foreign", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4);
     RegCloseKey(key);
+    // ... and appends its own folder to the system's PATH.
+    const std::wstring path = RegistryInstaller::Text(HKEY_LOCAL_MACHINE, RegistryInstaller::kEnvironment, L"PATH");
+    ASSERT_EQ(path, installer.path + L";C:\\RvxRegApp");
+    RegistryInstaller::SetText(HKEY_LOCAL_MACHINE, RegistryInstaller::kEnvironment, L"PATH", path + L";C:\\RvxOther",
+                               REG_EXPAND_SZ);
     TempFolder exports(L"regexp");
     const std::string before = RegistryInstaller::Export(exports.path());
     const std::wstring message = UninstallSelected(ruvex, main, L"RegApp");
@@ -533,7 +574,12 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     FindClose(search);
     const std::wstring backup = ruvex.File(found.cFileName);
     EXPECT_EQ(message, std::wstring(L"RegApp") + texts::UninstalledSuffix + L"\n\r\n\r" + texts::RegistryRemovedPrefix +
-                           L"18" + texts::RegistryRemovedSuffix + L"\n\r" + texts::RegistryBackupPrefix + backup);
+                           L"19" + texts::RegistryRemovedSuffix + L"\n\r" + texts::RegistryBackupPrefix + backup +
+                           L"\n\r" + texts::SettingsTakenBackPrefix + L"2" + texts::SettingsTakenBackSuffix);
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_LOCAL_MACHINE, RegistryInstaller::kEnvironment, L"PATH"),
+              installer.path + L";C:\\RvxOther");
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_LOCAL_MACHINE, RegistryInstaller::kTxt, nullptr), L"txtfile");
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_CURRENT_USER, L"Environment", L"RVXREGAPP_HOME"), L"(none)");
     EXPECT_TRUE(ReadLines(ruvex.File(L"uninstall.dat")).empty());
     EXPECT_FALSE(Exists(L"C:\\RvxRegApp"));
     EXPECT_NE(RegistryInstaller::Export(exports.path()), before);
@@ -554,6 +600,11 @@ TEST(RuvexMonitor, ARealInstallersRegistryEntriesAreRecordedShownBackedUpAndUnin
     }
     RegistryInstaller::Run(L"C:\\windows\\system32\\reg.exe", L"import \"" + backup + L"\"");
     EXPECT_EQ(RegistryInstaller::Export(exports.path()), before);
+    // The backup holds the shared settings as they stood before the uninstall.
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_LOCAL_MACHINE, RegistryInstaller::kEnvironment, L"PATH"),
+              path + L";C:\\RvxOther");
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_LOCAL_MACHINE, RegistryInstaller::kTxt, nullptr), L"RvxRegApp.Document");
+    EXPECT_EQ(RegistryInstaller::Text(HKEY_CURRENT_USER, L"Environment", L"RVXREGAPP_HOME"), L"C:\\RvxRegApp");
     CloseAndExpectExit(ruvex, main);
 }
 

@@ -94,6 +94,12 @@ public:
         inputs.pop_front();
         return s;
     }
+    void SharedSettingsChanged(bool environment, bool fileTypes) override {
+        toldEnvironment = toldEnvironment || environment;
+        toldFileTypes = toldFileTypes || fileTypes;
+    }
+    bool toldEnvironment = false;
+    bool toldFileTypes = false;
 };
 
 } // namespace testsupport

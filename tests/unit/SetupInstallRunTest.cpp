@@ -89,7 +89,7 @@ TEST(SetupInstallRun, InstallsFilesShortcutsValuesAndTheEntryAndRecordsThemBySec
     EXPECT_TRUE(ruvex::FileExists(folder + L"\\b.txt"));
     EXPECT_TRUE(ruvex::FileExists(folder + L"\\c.hlp"));
     EXPECT_TRUE(ruvex::FileExists(host.root / L"Programs\\Tools\\Viewer.lnk"));
-    EXPECT_TRUE(ruvex::FileExists(host.root / L"Startup\\Viewer.lnk"));
+    EXPECT_TRUE(ruvex::FileExists(host.root / L"Programs\\Startup\\Viewer.lnk"));
     EXPECT_FALSE(ruvex::FileExists(host.root / L"Desktop\\Viewer.lnk")); // unticked
     EXPECT_TRUE(ruvex::FileExists(host.root / L"SendTo\\Viewer.lnk"));
 
@@ -111,7 +111,7 @@ TEST(SetupInstallRun, InstallsFilesShortcutsValuesAndTheEntryAndRecordsThemBySec
         EXPECT_EQ(package.Uninstall(inf, L"File2"), folder + L"\\b.txt");
         EXPECT_EQ(package.Uninstall(inf, L"File3"), folder + L"\\c.hlp");
         EXPECT_EQ(package.Uninstall(inf, L"FileP3"), host.root / L"Programs\\Tools\\Viewer.lnk");
-        EXPECT_EQ(package.Uninstall(inf, L"FileP4"), host.root / L"Startup\\Viewer.lnk");
+        EXPECT_EQ(package.Uninstall(inf, L"FileP4"), host.root / L"Programs\\Startup\\Viewer.lnk");
         EXPECT_EQ(package.Uninstall(inf, L"FileD5"), L"(none)");
         EXPECT_EQ(package.Uninstall(inf, L"FileS6"), host.root / L"SendTo\\Viewer.lnk");
         EXPECT_EQ(SetupInf(inf).Keys(L"Uninstall").size(), 6u);

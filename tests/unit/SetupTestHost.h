@@ -10,7 +10,7 @@
 class SetupTestHost : public setup::SetupHost {
 public:
     SetupTestHost() {
-        for (const wchar_t* name : {L"Program Files", L"Programs", L"Startup", L"Desktop", L"SendTo"}) {
+        for (const wchar_t* name : {L"Program Files", L"Programs", L"Programs\\Startup", L"Desktop", L"SendTo"}) {
             CreateDirectoryW((root / name).c_str(), nullptr);
         }
     }
@@ -20,7 +20,7 @@ public:
         case setup::ShellFolder::Programs:
             return root / L"Programs";
         case setup::ShellFolder::Startup:
-            return root / L"Startup";
+            return root / L"Programs\\Startup"; // inside Programs, as Windows lays them out
         case setup::ShellFolder::Desktop:
             return root / L"Desktop";
         case setup::ShellFolder::SendTo:

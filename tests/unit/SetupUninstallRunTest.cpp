@@ -60,12 +60,14 @@ TEST(SetupUninstallRun, RemovesTheRecordedFilesHelpIndexesAndEmptiedGroupFolders
     ASSERT_TRUE(CreateDirectoryW(group.c_str(), nullptr));
     Installed installed({L"[Uninstall]", L"File1=" + host.root / L"Desktop\\Viewer.HLP",
                          L"File2=" + host.root / L"Desktop\\Old.hlp.bak", L"File3=" + group + L"\\One.lnk",
-                         L"Missing=" + host.root / L"Desktop\\gone.txt", L"FileP9=" + group + L"\\Two.lnk"});
+                         L"Missing=" + host.root / L"Desktop\\gone.txt", L"FileP9=" + group + L"\\Two.lnk",
+                         L"FileP10=" + host.root / L"Programs\\Startup\\Viewer.lnk"});
     for (const wchar_t* name : {L"Viewer.HLP", L"Viewer.gid", L"Old.hlp.bak", L"Old.hlp.gid", L"Old.gid"}) {
         Touch(host.root / L"Desktop" + L"\\" + name);
     }
     Touch(group + L"\\One.lnk");
     Touch(group + L"\\Two.lnk");
+    Touch(host.root / L"Programs\\Startup\\Viewer.lnk");
 
     ASSERT_EQ(installed.Run(host).outcome, UninstallOutcome::Completed);
     EXPECT_FALSE(ruvex::FileExists(host.root / L"Desktop\\Viewer.HLP"));
@@ -74,6 +76,9 @@ TEST(SetupUninstallRun, RemovesTheRecordedFilesHelpIndexesAndEmptiedGroupFolders
     EXPECT_TRUE(ruvex::FileExists(host.root / L"Desktop\\Old.hlp.gid")); // .bak is not a help file
     EXPECT_TRUE(ruvex::FileExists(host.root / L"Desktop\\Old.gid"));
     EXPECT_FALSE(ruvex::FolderExists(group)); // removed with its last shortcut
+    // Emptied too, but a shell folder, though it lies inside the Programs folder.
+    EXPECT_FALSE(ruvex::FileExists(host.root / L"Programs\\Startup\\Viewer.lnk"));
+    EXPECT_TRUE(ruvex::FolderExists(host.root / L"Programs\\Startup"));
     EXPECT_TRUE(ruvex::FolderExists(host.root / L"Programs"));
     // The missing file is reported and the run goes on.
     EXPECT_EQ(host.warnings, std::vector<std::wstring>{host.root / L"Desktop\\gone.txt" + L" を削除できません。"});
@@ -93,8 +98,12 @@ TEST(SetupUninstallRun, DeletesRegistryKeysAndValuesAndReportsAKeyThatCannotGo) 
     // The value is named by "<Setup Folder>", which the uninstall expands to the proposed folder.
     ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, base + L"\\Values", L"C:\\Proposed", L"1"));
     ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, base + L"\\Values", L"Other", L"1"));
+    // A key outside Software is the system's (harmless here, should the rule fail).
+    const std::wstring shared = testsupport::UniqueName(L"RuvexShared");
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, shared, L"v", L"1"));
     Installed installed({L"[RegistryDeleteKey]", L"RootKey=hkey_local_machine", L"DeleteKey=\\" + base + L"\\Tree",
                          L"[RegistryDeleteKey2]", L"RootKey=HKEY_CURRENT_USER", L"DeleteKey=" + base + L"\\Missing",
+                         L"[RegistryDeleteKey3]", L"RootKey=HKEY_CURRENT_USER", L"DeleteKey=" + shared,
                          L"[RegistryDeleteValue]", L"RootKey=HKEY_CURRENT_USER", L"OpenKey=" + base + L"\\Values",
                          L"Name=<Setup Folder>"});
 
@@ -105,13 +114,16 @@ TEST(SetupUninstallRun, DeletesRegistryKeysAndValuesAndReportsAKeyThatCannotGo) 
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, (base + L"\\Tree").c_str(), 0, KEY_READ, &tree), ERROR_SUCCESS);
     EXPECT_FALSE(ReadRegistryString(HKEY_CURRENT_USER, base + L"\\Values", L"C:\\Proposed"));
     EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, base + L"\\Values", L"Other"));
-    EXPECT_EQ(host.warnings, std::vector<std::wstring>{base + L"\\Missing をﾚｼﾞｽﾄﾘから削除できません。"});
+    EXPECT_EQ(host.warnings, (std::vector<std::wstring>{base + L"\\Missing をﾚｼﾞｽﾄﾘから削除できません。",
+                                                        shared + L" をﾚｼﾞｽﾄﾘから削除できません。"}));
+    EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, shared, L"v"));
     EXPECT_TRUE(result.keyFailed);
-    EXPECT_EQ(result.failures, 1);
+    EXPECT_EQ(result.failures, 2);
     // The rest of the run still took place.
     EXPECT_FALSE(ruvex::FileExists(installed.folder / L"SETUP.INF"));
     EXPECT_NE(RunOnce(L"Uninstall_2"), L"(none)");
     testsupport::DeleteTestKey(HKEY_CURRENT_USER, base);
+    RegDeleteTreeW(HKEY_CURRENT_USER, shared.c_str());
 }
 
 TEST(SetupUninstallRun, SelfRemovalUsesTheFamilysShellAndRemovesTheFolderAfterTheProgram) {

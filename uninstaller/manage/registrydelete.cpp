@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "resources/RuvexTexts.h"
 #include "uninstaller/manage/deletion.h"
+#include "uninstaller/manage/settingsundo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -302,6 +303,9 @@ std::wstring DescribeRegistryLine(const std::wstring& line) {
     if (auto sid = ParseUserLine(line)) {
         return texts::RegistryUserLine + *sid;
     }
+    if (auto setting = DescribeSettingLine(line)) {
+        return *setting;
+    }
     auto entry = ParseRegistryLine(line);
     if (!entry) {
         return line;
@@ -332,6 +336,10 @@ std::string RegistryBackupText(const std::vector<RegistryEntry>& entries,
         KeyGroup& group = groups[ToUpper(entry.key)];
         group.key = entry.key;
         if (entry.isValue) {
+            if (std::any_of(group.values.begin(), group.values.end(),
+                            [&](const std::wstring& name) { return TextEquals(name, entry.value); })) {
+                continue; // a changed value that is also a recorded one
+            }
             group.values.push_back(entry.value);
         } else {
             group.recorded = true;
@@ -502,7 +510,7 @@ RegistryRemoval RemoveRegistryEntries(const std::vector<RegistryEntry>& entries,
     };
     std::vector<std::wstring> keys;
     for (const auto& entry : entries) {
-        if (IsSystemsOwnKey(entry.key)) {
+        if (IsSystemsOwnKey(entry.key) || IsSystemsOwnVariable(entry)) {
             ++removal.leftBehind; // the system's: never deleted, whatever the record says
             continue;
         }

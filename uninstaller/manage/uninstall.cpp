@@ -9,6 +9,7 @@
 #include "uninstaller/manage/deletion.h"
 #include "uninstaller/manage/quarantine.h"
 #include "uninstaller/manage/registrydelete.h"
+#include "uninstaller/manage/settingsundo.h"
 #include "uninstaller/manage/undo.h"
 #include "uninstaller/monitor/failure.h"
 #include "uninstaller/monitor/fingerprint.h"
@@ -104,8 +105,8 @@ std::vector<RegistryEntry> RegistryEntries(const std::vector<std::wstring>& line
     const bool ownHive = IsCurrentUsersHive(lines);
     std::vector<RegistryEntry> entries;
     for (const auto& line : lines) {
-        if (ParseUserLine(line)) {
-            continue;
+        if (ParseUserLine(line) || IsSettingLine(line)) {
+            continue; // the shared settings are taken back on their own
         }
         auto entry = ParseRegistryLine(line);
         if (entry && (ownHive || !IsCurrentUserKey(entry->key))) {
@@ -316,7 +317,11 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         }
     }
     std::wstring backup;
-    const std::string text = RegistryBackupText(entries, services);
+    std::vector<RegistryEntry> saved = entries;
+    for (auto& changed : ChangedSettingValues(request.registry)) {
+        saved.push_back(std::move(changed));
+    }
+    const std::string text = RegistryBackupText(saved, services);
     if (!text.empty()) {
         backup = RegistryBackupPath(request.dataFolder, request.name);
         if (FileResult written = ReplaceFileContents(backup, text); !written) {
@@ -345,7 +350,20 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
         host.SetWaitLabel(texts::DeletingRegistry);
         registry = RemoveRegistryEntries(entries, services, keptServices);
     }
-    registry.leftBehind += heldBack;
+    // What the installation changed in the shared settings, taken back after its own values went; the running
+    // programs are told of every variable and file type that changed, taken back or removed.
+    const SettingsTakeBack settings = TakeBackSettings(request.registry, IsCurrentUsersHive(request.registry));
+    registry.leftBehind += heldBack + settings.leftBehind;
+    const bool environment =
+        settings.environment || std::any_of(entries.begin(), entries.end(), [](const RegistryEntry& entry) {
+            return entry.isValue && IsEnvironmentKey(entry.key);
+        });
+    const bool fileTypes = settings.fileTypes || std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+                               return IsFileTypeKey(entry.key);
+                           });
+    if (environment || fileTypes) {
+        host.SharedSettingsChanged(environment, fileTypes);
+    }
     leftBehind = leftBehind || registry.leftBehind > 0;
     host.SetWaitLabel(std::wstring(texts::DeletingFiles) + texts::PleaseWait);
     const std::size_t count = request.files.size();
@@ -395,6 +413,10 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     std::wstring message = UninstallMessage(request.name, leftBehind, kept.size());
     if (!request.registry.empty()) {
         message += RegistryMessage(registry.removed, registry.leftBehind, backup);
+    }
+    if (settings.taken > 0) {
+        message += L"\n\r" + std::wstring(texts::SettingsTakenBackPrefix) + std::to_wstring(settings.taken) +
+                   texts::SettingsTakenBackSuffix;
     }
     host.Message(message, texts::BoxTitle, MessageKind::Information);
     return leftBehind ? UninstallOutcome::LeftBehind : UninstallOutcome::Uninstalled;

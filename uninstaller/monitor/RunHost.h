@@ -64,6 +64,9 @@ public:
     virtual void Message(std::wstring_view text, std::wstring_view title, MessageKind kind) = 0;
     // Empty text when the user cancels.
     virtual std::wstring AskText(std::wstring_view prompt, std::wstring_view title) = 0;
+    // The uninstall changed what every program shares: the environment variables (running programs are told,
+    // as the system's own dialog tells them) and the file types (the shell is told).
+    virtual void SharedSettingsChanged(bool environment, bool fileTypes) = 0;
     // The files of an uninstall that changed since they were recorded, shown in the file-list window: delete
     // them too, keep them (the default), or cancel the whole uninstall.
     virtual ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>& files) = 0;

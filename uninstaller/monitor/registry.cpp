@@ -3,6 +3,7 @@
 #include "base/codec.h"
 #include "base/handles.h"
 #include "base/text.h"
+#include "uninstaller/monitor/settinglines.h"
 
 #include <sddl.h>
 
@@ -105,6 +106,12 @@ public:
 
     // The key's values, then each subkey: its line, then (unless it is a link) all below it.
     void Walk(HKEY key, const std::wstring& path) {
+        // The data of the shared settings that installers change: the comparison tells an edit from them.
+        const bool environment = IsEnvironmentKey(path);
+        const bool fileType = !environment && IsFileTypeKey(path);
+        if (environment) {
+            out_.lines.push_back(DataMarkerLine(path));
+        }
         for (DWORD i = 0;; ++i) {
             DWORD length = kLongestName;
             if (RegEnumValueW(key, i, name_.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
@@ -115,6 +122,11 @@ public:
                 out_.lines.push_back(std::wstring(kValuePrefix) + path + L"\\\\" + value);
             } else {
                 out_.lines.push_back(Unrecordable(path + L"\\\\" + value));
+            }
+            if (environment || (fileType && value.empty())) {
+                if (auto data = ReadStringValue(key, value)) {
+                    out_.lines.push_back(DataLine(path, value, data->text));
+                }
             }
         }
         std::vector<std::wstring> names;
@@ -201,6 +213,9 @@ const std::vector<WatchedKey>& WatchedKeys() {
         {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE", L"SOFTWARE"},
         {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", L"Software"},
         {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE", L"SYSTEM\\CurrentControlSet\\Services"},
+        {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE",
+         L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"},
+        {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", L"Environment"},
     };
     return keys;
 }
@@ -259,8 +274,19 @@ RegistryChanges CompareRegistry(const std::vector<std::wstring>& before, const s
     }
     added.otherUser = beforeUser && afterUser && !TextEquals(*beforeUser, *afterUser);
     // The hive a line lies in: "*V:", "*K:" and "*X:" all put the key path right after their prefix.
+    // The shared settings changed rather than added: typed lines of their own, compared on the kept data.
+    // An environment key the preparation kept no data of was not watched then: nothing in it is compared.
+    SettingChanges settings = CompareSettings(before, after);
+    std::vector<std::wstring> dropped;
+    for (const auto& line : settings.dropped) {
+        dropped.push_back(ToUpper(line));
+    }
+    std::sort(dropped.begin(), dropped.end());
     auto leftOut = [&](const std::wstring& line) {
-        return ParseUserLine(line) || (added.otherUser && IsCurrentUserKey(std::wstring_view(line).substr(3)));
+        const std::wstring_view key = std::wstring_view(line).substr(3);
+        return ParseUserLine(line) || IsDataLine(line) || (added.otherUser && IsCurrentUserKey(key)) ||
+               std::any_of(settings.unwatched.begin(), settings.unwatched.end(),
+                           [&](const std::wstring& unwatched) { return IsKeyWithin(key, unwatched); });
     };
     std::vector<std::wstring> known;
     known.reserve(before.size());
@@ -270,7 +296,8 @@ RegistryChanges CompareRegistry(const std::vector<std::wstring>& before, const s
     std::sort(known.begin(), known.end());
     bool currentUser = false;
     for (const auto& line : after) {
-        if (leftOut(line) || std::binary_search(known.begin(), known.end(), ToUpper(line))) {
+        if (leftOut(line) || std::binary_search(known.begin(), known.end(), ToUpper(line)) ||
+            std::binary_search(dropped.begin(), dropped.end(), ToUpper(line))) {
             continue;
         }
         if (std::wstring_view(line).starts_with(kUnrecordablePrefix)) {
@@ -280,6 +307,13 @@ RegistryChanges CompareRegistry(const std::vector<std::wstring>& before, const s
             added.lines.push_back(line);
         }
     }
+    for (const auto& line : settings.lines) {
+        if (!leftOut(line)) {
+            currentUser = currentUser || IsCurrentUserKey(std::wstring_view(line).substr(3));
+            added.lines.push_back(line);
+        }
+    }
+    added.unrecordable += settings.unrecordable;
     if (currentUser && afterUser) {
         added.lines.insert(added.lines.begin(), UserLine(*afterUser));
     }

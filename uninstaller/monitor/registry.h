@@ -11,6 +11,8 @@
 //   "*U:" + the SID of the user whose HKEY_CURRENT_USER the lines name
 // A record with HKEY_CURRENT_USER lines holds one such line (a record written before it has none: its lines
 // are taken as the current user's). The snapshots start with it too.
+// The shared settings an installation changed rather than added have typed lines of their own ("*E:", "*T:")
+// and the snapshots keep their data ("*D:"): see settinglines.h.
 #pragma once
 
 #include "uninstaller/monitor/RunHost.h"
@@ -41,7 +43,8 @@ struct WatchedKey {
     const wchar_t* path;
 };
 // HKEY_LOCAL_MACHINE\SOFTWARE (64-bit view: the 32-bit view is stored below it as WOW6432Node and is
-// walked there, each key under its one real name), HKEY_CURRENT_USER\Software and the services.
+// walked there, each key under its one real name), HKEY_CURRENT_USER\Software, the services, and the
+// environment of the system and of the user.
 [[nodiscard]] const std::vector<WatchedKey>& WatchedKeys();
 [[nodiscard]] std::wstring WatchedPath(const WatchedKey& watched);
 
@@ -82,8 +85,9 @@ struct RegistryChanges {
 };
 // What after holds and before lacks (without regard to case, as the registry compares names): the added
 // keys, every one, and the added values, in added keys and in keys that were there. A value that changed
-// is in both and never recorded. HKEY_CURRENT_USER is compared only when both snapshots are of one user's
-// hive; a record with lines of it starts with the "*U:" line of that user.
+// is in both and never recorded, except the shared settings' edits, which follow as typed lines. HKEY_CURRENT_USER
+// is compared only when both snapshots are of one user's hive; a record with lines of it starts with the "*U:"
+// line of that user.
 [[nodiscard]] RegistryChanges CompareRegistry(const std::vector<std::wstring>& before,
                                               const std::vector<std::wstring>& after);
 

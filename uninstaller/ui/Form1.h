@@ -61,6 +61,7 @@ public:
     Answer Ask(std::wstring_view text, std::wstring_view title, QuestionKind kind) override;
     void Message(std::wstring_view text, std::wstring_view title, MessageKind kind) override;
     std::wstring AskText(std::wstring_view prompt, std::wstring_view title) override;
+    void SharedSettingsChanged(bool environment, bool fileTypes) override;
     ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>& files) override;
     void BeginPhase(RunPhase phase) override;
     void FollowLists(WalkLists* lists) override;

@@ -6,6 +6,8 @@
 #include "uninstaller/ui/InputBox.h"
 #include "uninstaller/ui/MessagePump.h"
 
+#include <shlobj.h>
+
 namespace ruvex::ui {
 
 namespace {
@@ -102,6 +104,18 @@ std::wstring Form1::AskText(std::wstring_view prompt, std::wstring_view title) {
         return {};
     }
     return InputBox::Ask(hwnd(), std::wstring(prompt), std::wstring(title));
+}
+
+void Form1::SharedSettingsChanged(bool environment, bool fileTypes) {
+    if (environment) {
+        // With a time-out: a hung window must not hold the uninstall.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                            SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    if (fileTypes) {
+        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    }
 }
 
 ChangedFilesAnswer Form1::AskChangedFiles(const std::vector<std::wstring>& files) {

@@ -1,5 +1,7 @@
 ; A small installer of the kind users run: a program folder, a settings key with values of several types,
-; a value added to a key that was there before, an uninstall entry and a file association. Built by the
+; a value added to a key that was there before, an uninstall entry and a file association; and the settings
+; it shares with every program: its folder appended to the system's PATH, a variable of the user's, and .txt
+; taken over. Built by the
 ; e2e fixture with makensis; run silently (/S) by the registry test.
 Target amd64-unicode
 Name "RvxRegApp"
@@ -24,4 +26,8 @@ Section
   SetRegView 64
   WriteRegStr HKCR ".rvxdoc" "" "RvxRegApp.Document"
   WriteRegStr HKCR "RvxRegApp.Document\shell\open\command" "" '"$INSTDIR\readme.txt" "%1"'
+  ReadRegStr $0 HKLM "SYSTEM\CurrentControlSet\Control\Session Manager\Environment" "PATH"
+  WriteRegExpandStr HKLM "SYSTEM\CurrentControlSet\Control\Session Manager\Environment" "PATH" "$0;$INSTDIR"
+  WriteRegStr HKCU "Environment" "RVXREGAPP_HOME" "$INSTDIR"
+  WriteRegStr HKCR ".txt" "" "RvxRegApp.Document"
 SectionEnd
