@@ -314,6 +314,21 @@ inline constexpr const wchar_t* SettingsTakenBackPrefix = L"ｲﾝｽﾄｰﾙ�
 inline constexpr const wchar_t* SettingsTakenBackSuffix = L" 個元に戻しました。";
 inline constexpr const wchar_t* ServicesToStop = L"次のｻｰﾋﾞｽを停止して削除します。よろしければ OK を押してください。";
 
+// What a record leaves out: the system's own places and the user's rule file (exclude.txt in the data folder).
+inline constexpr const wchar_t* OptionRules = L"除外ﾙｰﾙ...";
+inline constexpr const wchar_t* TipOptionRules = L"記録しないﾌｫﾙﾀﾞ、ﾌｧｲﾙ名、ﾚｼﾞｽﾄﾘのｷｰを編集します。";
+inline constexpr const wchar_t* RuleFileHeader1 = L"; Ruvex が記録しないもの: 1 行に 1 つ。; で始まる行は注釈です。";
+inline constexpr const wchar_t* RuleFileHeader2 =
+    L"; ﾌｫﾙﾀﾞ (その下のすべて): C:\\Program Files\\Vendor\\Cache  %LOCALAPPDATA%\\Vendor\\Logs";
+inline constexpr const wchar_t* RuleFileHeader3 = L"; ﾌｧｲﾙ名 (* と ?): *.log  または ﾌｫﾙﾀﾞ付き C:\\Data\\*.tmp";
+inline constexpr const wchar_t* RuleFileHeader4 =
+    L"; ﾚｼﾞｽﾄﾘのｷｰ (その下のすべて): HKEY_CURRENT_USER\\Software\\Vendor\\Cache  HKLM\\SOFTWARE\\Vendor\\State";
+inline constexpr const wchar_t* RulesUnreadable = L"除外ﾙｰﾙのﾌｧｲﾙを読めなかったため、ﾙｰﾙなしで記録します。";
+inline constexpr const wchar_t* LeftOutPrefix = L"ｼｽﾃﾑが書き込む場所と除外ﾙｰﾙのため記録しなかった項目: ";
+inline constexpr const wchar_t* LeftOutSuffix = L" 個";
+inline constexpr const wchar_t* ShowLeftOutQuestion = L"記録しなかった項目を表示して、記録に加えるものを選びますか？";
+inline constexpr const wchar_t* PickLeftOut = L"記録に加える項目を選んで OK を押してください。";
+
 // The project's own addresses, opened by ｵﾌｨｼｬﾙﾎｰﾑﾍﾟｰｼﾞ and ﾒｰﾙ (one place for both).
 inline constexpr const wchar_t* HomePageAddress = L"https://ruvex.example.org/";
 inline constexpr const wchar_t* MailAddress = L"mailto:ruvex@example.org";

@@ -6,6 +6,9 @@
 #include "support/TempFolder.h"
 #include "support/TestKeys.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 using namespace e2e;
 namespace ids = ruvex::ids;
 namespace texts = ruvex::texts;
@@ -721,4 +724,76 @@ TEST(RuvexMonitor, AnInstalledServiceIsRecordedThenStoppedAndDeletedByTheUninsta
     EXPECT_FALSE(Exists(folder));
     CloseAndExpectExit(ruvex, main);
     clean();
+}
+
+// While an installation is watched the system writes where it always writes (made here through the same known
+// folders the program asks): none of it is recorded, the closing message counts it, and any of it can be taken
+// into the record from the list the program then shows.
+TEST(RuvexMonitor, TheSystemsOwnWritesStayOutOfTheRecordAreCountedAndCanBeTakenIn) {
+    TestInstaller installer;
+    auto known = [](const GUID& id) {
+        wchar_t* path = nullptr;
+        std::wstring folder;
+        if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
+            folder = path;
+        }
+        CoTaskMemFree(path);
+        return folder;
+    };
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring id = installer.id, windows = known(FOLDERID_Windows);
+    const Lines folders{std::wstring(temp) + L"rvxnoise" + id, windows + L"\\SoftwareDistribution\\Download\\rvx" + id,
+                        known(FOLDERID_ProgramData) + L"\\Microsoft\\Windows Defender\\Definition Updates\\{rvx" + id +
+                            L"}"};
+    const Lines noise{windows + L"\\Prefetch\\RVX" + id + L".pf", folders[0] + L"\\a.tmp", folders[1] + L"\\x.cab",
+                      folders[2] + L"\\mpasbase.vdm",
+                      known(FOLDERID_LocalAppData) + L"\\Microsoft\\Windows\\Explorer\\thumbcache_rvx" + id + L".db"};
+    Cleanup cleanup{{noise[0], noise[4], folders[0], folders[1], folders[2]}};
+    Program ruvex(L"Ruvex.exe", WithOptions(true));
+    HWND main = WaitMain(ruvex);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Prepare(ruvex, main));
+    installer.Install();
+    for (const auto& file : noise) {
+        Lay(file);
+    }
+    const std::wstring name = L"Noise" + id;
+    Click(main, ids::Command2);
+    TypeName(ruvex, name);
+    HWND done = ruvex.WaitMessageBox(120s);
+    ASSERT_NE(done, nullptr);
+    const std::wstring message = MessageBoxText(done);
+    const std::wstring counted = std::wstring(texts::InspectionDone) + L"\r\n" + texts::SkippedPrefix + L"1" +
+                                 texts::SkippedSuffix + L"\r\n" + texts::LeftOutPrefix;
+    ASSERT_EQ(message.rfind(counted, 0), 0u) << message;
+    const std::size_t count = std::stoul(message.substr(counted.size()));
+    AnswerAndClose(done, IDOK);
+    HWND ask = ruvex.WaitMessageBox();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(MessageBoxText(ask), texts::ShowLeftOutQuestion);
+    AnswerAndClose(ask, IDYES);
+
+    // Every noise file is in the list, with whatever else the system wrote meanwhile; one is taken in.
+    HWND form7 = ruvex.WaitWindowOfClass(L"RuvexForm7");
+    ASSERT_NE(form7, nullptr);
+    EXPECT_EQ(TextOf(form7, ids::form7::Label1), texts::PickLeftOut);
+    HWND list = Control(form7, ids::form7::List1);
+    const Lines shown = ListItems(list);
+    EXPECT_EQ(shown.size(), count);
+    for (const auto& file : noise) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), file), shown.end()) << testing::PrintToString(file);
+    }
+    const auto taken = std::find(shown.begin(), shown.end(), noise[0]);
+    ASSERT_NE(taken, shown.end());
+    SendMessageW(list, LB_SETSEL, TRUE, taken - shown.begin());
+    Click(form7, ids::form7::Command1);
+    ASSERT_TRUE(WaitUntil([&] { return ListItems(Control(main, ids::List1)) == Lines{name}; }));
+    Settle(main);
+    Lines record = RecordLines(ruvex.File(L"uninstall.dat"));
+    const auto prefetch = std::find(record.begin(), record.end(), noise[0]);
+    ASSERT_NE(prefetch, record.end()) << "taken into the record";
+    record.erase(prefetch);
+    EXPECT_EQ(record, installer.Record(name, true));
+    CloseAndExpectExit(ruvex, main);
 }

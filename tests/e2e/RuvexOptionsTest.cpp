@@ -60,6 +60,15 @@ TEST(RuvexOptions, FirstStartWritesTheDefaultsAndOkWritesTheDialog) {
                !Checked(dialog, ids::form2::Check10);
     }));
     SetText(Control(dialog, ids::form2::Text1), L"C:\\Tools\\ed.exe");
+    // The rule file is made with its comment lines and handed to the editor shown (here one that is not there).
+    Click(dialog, ids::form2::Command5);
+    HWND box = ruvex.WaitMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), texts::EditorNotStarted);
+    Answer(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ReadLines(ruvex.File(L"exclude.txt")),
+              (Lines{texts::RuleFileHeader1, texts::RuleFileHeader2, texts::RuleFileHeader3, texts::RuleFileHeader4}));
     Click(dialog, ids::form2::Command1);
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(dialog) && IsEnabled(main); }));
     file = ReadLines(ruvex.File(L"option.dat"));

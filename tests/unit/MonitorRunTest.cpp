@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 #include "support/TestKeys.h"
 #include "uninstaller/monitor/database.h"
+#include "uninstaller/monitor/fingerprint.h"
 #include "uninstaller/monitor/runfiles.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,26 @@ TEST_F(MonitorRun, AnInspectionAfterAnotherUsersPreparationLeavesTheUsersHiveOut
     for (const auto& line : ReadAllLines(data).lines) {
         EXPECT_NE(line.front(), L'*') << testing::PrintToString(line);
     }
+}
+
+// What the exclusions name stays out of the record and is handed back to be shown; the rest is recorded.
+TEST_F(MonitorRun, TheExclusionsKeepTheirEntriesOutOfTheRecordAndHandThemBack) {
+    Prepared();
+    CreateDirectoryW((root / L"App").c_str(), nullptr);
+    CreateDirectoryW((root / L"Noise").c_str(), nullptr);
+    const std::wstring program = root / L"App\\app.exe", noise = root / L"Noise\\n.tmp";
+    ASSERT_TRUE(ReplaceFileContents(program, "x"));
+    ASSERT_TRUE(ReplaceFileContents(noise, "x"));
+    RegSetKeyValueW(HKEY_CURRENT_USER, (key + L"\\Cache").c_str(), L"v", REG_SZ, L"1", 4);
+    request.exclusions.folders = {root / L"Noise"};
+    request.exclusions.keys = {L"HKEY_CURRENT_USER\\" + key + L"\\Cache"};
+    host.inputs = {L"App"};
+    RunResult inspected = RunInspection(request, host);
+    ASSERT_EQ(inspected.outcome, RunOutcome::Completed);
+    const std::wstring cache = L"HKEY_CURRENT_USER\\" + key + L"\\Cache";
+    EXPECT_EQ(inspected.leftOut, (Lines{noise, L"*K:" + cache, L"*V:" + cache + L"\\\\v"}));
+    // The record keeps the program and nothing of the hive: its "*U:" line went with its last line.
+    Lines record = ReadAllLines(data).lines;
+    std::erase_if(record, [](const std::wstring& line) { return IsFingerprintLine(line); });
+    EXPECT_EQ(record, (Lines{L"[App]", program}));
 }

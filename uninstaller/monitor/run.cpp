@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ruvex {
 
 namespace {
@@ -112,6 +115,27 @@ RunResult RegistryChangesSincePreparation(const MonitorRequest& request, RunHost
     }
     changes = CompareRegistry(before.lines, after);
     return {};
+}
+
+// Takes what the exclusions name out of the record's files and registry lines, into leftOut; the "*U:" line
+// goes with the last line of the user's hive.
+void LeaveOut(const ExclusionRules& rules, std::vector<std::wstring>& files, std::vector<std::wstring>& registry,
+              std::vector<std::wstring>& leftOut) {
+    auto split = [&](std::vector<std::wstring>& lines, auto&& isLeftOut) {
+        auto kept =
+            std::stable_partition(lines.begin(), lines.end(), [&](const auto& line) { return !isLeftOut(line); });
+        leftOut.insert(leftOut.end(), std::make_move_iterator(kept), std::make_move_iterator(lines.end()));
+        lines.erase(kept, lines.end());
+    };
+    split(files, [&](const std::wstring& file) { return IsLeftOut(rules, file); });
+    split(registry, [&](const std::wstring& line) { return IsRegistryLineLeftOut(rules, line); });
+    const bool userLines = std::any_of(registry.begin(), registry.end(), [](const std::wstring& line) {
+        auto entry = ParseRegistryLine(line);
+        return entry && IsCurrentUserKey(entry->key);
+    });
+    if (!userLines) {
+        std::erase_if(registry, [](const std::wstring& line) { return ParseUserLine(line).has_value(); });
+    }
 }
 
 // A before and an after snapshot into the lists the window shows, for a phase of the inspection.
@@ -244,6 +268,7 @@ RunResult RunInspection(const MonitorRequest& request, RunHost& host) {
             FilesOfNewFolders(recorded.result ? recorded.lines : newFolders, result.skipped);
         files.insert(files.end(), inNew.begin(), inNew.end());
     }
+    LeaveOut(request.exclusions, files, registry.lines, result.leftOut);
     // One append for the whole record: a failure leaves no half record behind.
     // Each file as the installer left it: an uninstall later keeps what the user changed since.
     FileResult appended = AppendRecord(request.settings.dataFolder, result.name, files, sections, registry.lines,

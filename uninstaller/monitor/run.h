@@ -6,6 +6,7 @@
 
 #include "base/safefile.h"
 #include "uninstaller/monitor/RunHost.h"
+#include "uninstaller/monitor/exclusion.h"
 #include "uninstaller/monitor/registry.h"
 #include "uninstaller/monitor/snapshot.h"
 
@@ -21,6 +22,8 @@ struct MonitorRequest {
     // "ﾚｼﾞｽﾄﾘの変更も記録する": the watched keys are snapshotted after the drives and their additions recorded.
     bool registry = true;
     std::vector<WatchedKey> watchedKeys = WatchedKeys();
+    // What the inspection leaves out of the record: the system's own places and the user's rules.
+    ExclusionRules exclusions;
 };
 
 enum class RunOutcome {
@@ -34,10 +37,11 @@ enum class RunOutcome {
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::Completed;
-    FileResult failure;      // Failed, FailedWaiting: what failed, where
-    std::size_t skipped = 0; // what the walks left out (the user is told)
-    std::wstring name;       // the inspection's software name
-    bool otherUser = false;  // the preparation ran as another user: HKEY_CURRENT_USER was not compared
+    FileResult failure;                // Failed, FailedWaiting: what failed, where
+    std::size_t skipped = 0;           // what the walks left out (the user is told)
+    std::wstring name;                 // the inspection's software name
+    bool otherUser = false;            // the preparation ran as another user: HKEY_CURRENT_USER was not compared
+    std::vector<std::wstring> leftOut; // added entries the exclusions kept out of the record (files, registry lines)
 };
 
 [[nodiscard]] RunResult RunPreparation(const MonitorRequest& request, RunHost& host);

@@ -93,6 +93,7 @@ inline constexpr int Check10 = 20; // ﾚｼﾞｽﾄﾘの変更も記録する
 inline constexpr int Check11 = 22; // 削除したﾌｧｲﾙを保管して元に戻せるようにする
 inline constexpr int KeepDaysLabel = 23, KeepDays = 24, KeepSizeLabel = 25, KeepSize = 26;
 inline constexpr int Command2 = 21; // 初期値
+inline constexpr int Command5 = 27; // 除外ﾙｰﾙ: the rule file in the editor
 inline constexpr int Command1 = 1;  // OK (IDOK: Enter)
 inline constexpr int Command4 = 2;  // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 } // namespace form2
@@ -114,6 +115,7 @@ inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 // Form7, the file-list confirmation.
 namespace form7 {
 inline constexpr int Label1 = 11, Text1 = 12;
+inline constexpr int List1 = 13;   // the list to choose from, in place of Text1
 inline constexpr int Command1 = 1; // OK (IDOK: Enter)
 inline constexpr int Command2 = 2; // ｷｬﾝｾﾙ (IDCANCEL: Esc)
 // The changed-file question: 残す is Command1 (Enter), ｷｬﾝｾﾙ Command2 (Esc), and 削除する this one.

@@ -144,6 +144,7 @@ private:
     void WalkStarts();
     void EnableBackupMenus(bool enabled);
     [[nodiscard]] MonitorRequest CurrentRequest(RunKind command);
+    [[nodiscard]] ExclusionRules Exclusions(const ScanSettings& settings);
     [[nodiscard]] bool RunCompleted(const RunResult& result, const MonitorRequest& request);
     void SyncWalk(bool paintNow);
     [[noreturn]] void TooManyFiles(bool allFolders);

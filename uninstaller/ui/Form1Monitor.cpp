@@ -3,6 +3,9 @@
 #include "uninstaller/ui/Form1.h"
 
 #include "base/codec.h"
+#include "base/path.h"
+#include "uninstaller/manage/related.h"
+#include "uninstaller/ui/Form7.h"
 #include "resources/RuvexTexts.h"
 #include "uninstaller/monitor/database.h"
 #include "uninstaller/monitor/inspect.h"
@@ -14,6 +17,9 @@
 #include "uninstaller/monitor/failure.h"
 #include "uninstaller/ui/Report.h"
 #include "uninstaller/ui/cPath.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <cwchar>
 
@@ -226,7 +232,36 @@ MonitorRequest Form1::CurrentRequest(RunKind command) {
     request.windowsFolder = WindowsFolder;
     request.progressShown = !Pro;
     request.registry = options.Get(Check::Check10);
+    if (command == RunKind::Inspection) {
+        request.exclusions = Exclusions(s);
+    }
     return request;
+}
+
+// The system's own places on the walked drives, and the user's rules on top; a rule file that cannot be read
+// is named and gives no rules.
+ExclusionRules Form1::Exclusions(const ScanSettings& s) {
+    std::vector<std::wstring> roots{DriveRoot(s.windowsFolder)};
+    if (!s.secondDrive.empty()) {
+        roots.push_back(s.secondDrive.substr(0, 2) + L"\\");
+    }
+    ExclusionRules rules = SystemChurn(
+        [](const GUID& id) {
+            wchar_t* path = nullptr;
+            std::wstring folder;
+            if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
+                folder = path;
+            }
+            CoTaskMemFree(path);
+            return folder;
+        },
+        roots);
+    RuleFile file = ReadRuleFile(RuleFilePath(DataFolder));
+    if (!file.read) {
+        Message(FileFailureText(file.read) + L"\r\n" + texts::RulesUnreadable, texts::BoxTitle, MessageKind::Warning);
+    }
+    AddRules(rules, file.rules);
+    return rules;
 }
 
 // What the window does with a monitor run that did not complete; false then.
@@ -308,9 +343,23 @@ void Form1::Command2_Click() {
         return;
     }
     SetForegroundWindow(hwnd());
-    Message(WithSkipped(texts::InspectionDone, result.skipped) +
-                (result.otherUser ? L"\r\n" + std::wstring(texts::OtherUserLeftOut) : std::wstring()),
-            texts::BoxTitle, MessageKind::Information);
+    std::wstring done = WithSkipped(texts::InspectionDone, result.skipped);
+    if (result.otherUser) {
+        done += L"\r\n" + std::wstring(texts::OtherUserLeftOut);
+    }
+    if (!result.leftOut.empty()) {
+        done += L"\r\n" + std::wstring(texts::LeftOutPrefix) + std::to_wstring(result.leftOut.size()) +
+                texts::LeftOutSuffix;
+    }
+    Message(done, texts::BoxTitle, MessageKind::Information);
+    // What the rules left out is shown, and any of it can still be taken into the record.
+    if (!result.leftOut.empty() &&
+        Ask(texts::ShowLeftOutQuestion, texts::BoxTitle, QuestionKind::YesNoQuestion) == Answer::Yes) {
+        std::vector<std::wstring> picked = Form7::Pick(hwnd(), texts::PickLeftOut, result.leftOut);
+        if (!picked.empty()) {
+            ReportWrite(AddRelatedFiles(DataFolder, result.name, picked), DatabasePath(DataFolder));
+        }
+    }
     win::SetText(hwnd(), texts::MainCaption);
     IdleCommands();
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));

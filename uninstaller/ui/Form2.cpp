@@ -4,6 +4,9 @@
 #include "uninstaller/ui/ControlIds.h"
 #include "uninstaller/ui/DriveList.h"
 #include "uninstaller/ui/Form5.h"
+#include "uninstaller/ui/Form9.h"
+#include "uninstaller/monitor/exclusion.h"
+#include "base/safefile.h"
 #include "uninstaller/ui/Globals.h"
 
 #include <commctrl.h>
@@ -24,8 +27,10 @@ constexpr std::array<int, CheckCount> kChecks{id::Check1, id::Check2, id::Check5
 constexpr DWORD kCheckStyle = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kButtonStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-const std::array<win::ControlSpec, 23> kControls{{
-    {WC_STATICW, id::Label2, texts::OptionDriveLabel, WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY, 120, 120, 4575, 195},
+const std::array<win::ControlSpec, 24> kControls{{
+    {WC_STATICW, id::Label2, texts::OptionDriveLabel, WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY, 120, 120, 3255, 195},
+    // The user's rules of what a record leaves out, opened in the chosen editor.
+    {WC_BUTTONW, id::Command5, texts::OptionRules, kButtonStyle, 3480, 60, 1215, 270},
     {WC_COMBOBOXW, id::Drive2, L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 120, 360, 4575, 2400},
     {WC_STATICW, id::Label1, texts::OptionEditorLabel, WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY, 120, 720, 4575, 195},
     {WC_EDITW, id::Text1, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 120, 960, 3855, 285},
@@ -203,6 +208,18 @@ void Form2::Command2_Click() {
     SetToolTips(o.Get(Check::Check9));
 }
 
+void Form2::Command5_Click() {
+    const std::wstring path = RuleFilePath(DataFolder);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        (void)ReplaceFileLines(
+            path, {texts::RuleFileHeader1, texts::RuleFileHeader2, texts::RuleFileHeader3, texts::RuleFileHeader4});
+    }
+    const std::wstring editor = win::GetText(GetDlgItem(hwnd(), id::Text1));
+    if (!StartEditor(editor.empty() ? std::wstring(L"notepad") : editor, L"\"" + path + L"\"")) {
+        MessageBoxW(hwnd(), texts::EditorNotStarted, texts::AppTitle, MB_OK | MB_ICONWARNING);
+    }
+}
+
 void Form2::Command3_Click() {
     std::wstring chosen;
     if (Form5::Choose(hwnd(), SelectedDrive(), chosen)) {
@@ -246,6 +263,9 @@ bool Form2::OnCommand(int control, int code, HWND) {
         return true;
     case id::Command3:
         Command3_Click();
+        return true;
+    case id::Command5:
+        Command5_Click();
         return true;
     case id::Drive2:
         if (code == CBN_SELCHANGE) {

@@ -50,6 +50,7 @@ private:
     void SetCheck(int id, bool on);
     void Command2_Click();
     void Command3_Click();
+    void Command5_Click();
     void Drive2_Change();
     void Capture();
 

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 
 namespace ruvex::ui {
@@ -23,6 +24,16 @@ const std::array<win::ControlSpec, 4> kControls{{
     {WC_BUTTONW, id::Command2, texts::Cancel, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 5280, 3660, 1095, 375},
 }};
 
+// The same window with a list to choose from in place of the text.
+const std::array<win::ControlSpec, 4> kPickControls{{
+    kControls[0],
+    {WC_LISTBOXW, id::List1, L"",
+     WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT, 120, 480,
+     6255, 3015},
+    kControls[2],
+    kControls[3],
+}};
+
 const std::array<win::ControlSpec, 5> kChangedControls{{
     kControls[0],
     kControls[1],
@@ -32,6 +43,36 @@ const std::array<win::ControlSpec, 5> kChangedControls{{
 }};
 
 } // namespace
+
+std::vector<std::wstring> Form7::Pick(HWND owner, const std::wstring& label, const std::vector<std::wstring>& items) {
+    Form7 form;
+    if (!form.CreateModal(owner, {L"RuvexForm7", texts::FileListCaption, 6495, 4155, kPickControls})) {
+        return {};
+    }
+    HWND list = GetDlgItem(form.hwnd(), id::List1);
+    win::SetText(GetDlgItem(form.hwnd(), id::Label1), label);
+    int widest = 0;
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (const auto& item : items) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    // Only OK takes what is selected; the close box, Esc and a quit take nothing.
+    if (form.RunModal(list) != IDOK) {
+        return {};
+    }
+    std::vector<std::wstring> picked;
+    for (std::size_t i : form.picked_) {
+        picked.push_back(items[i]);
+    }
+    return picked;
+}
 
 bool Form7::Confirm(HWND owner, const std::wstring& label, const std::wstring& list) {
     Form7 form;
@@ -74,7 +115,16 @@ bool Form7::OnCommand(int controlId, int code, HWND control) {
 }
 
 void Form7::OnOK() {
-    win::SetText(GetDlgItem(hwnd(), id::Text1), L"");
+    if (HWND list = GetDlgItem(hwnd(), id::List1)) {
+        const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            if (SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
+                picked_.push_back(static_cast<std::size_t>(i));
+            }
+        }
+    } else {
+        win::SetText(GetDlgItem(hwnd(), id::Text1), L"");
+    }
     EndModal(IDOK);
 }
 
