@@ -5,6 +5,7 @@
 
 #include "support/TestKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -18,10 +19,10 @@ namespace {
 using Lines = std::vector<std::wstring>;
 using Clock = std::chrono::steady_clock;
 
-// option.dat with the start-up check for deleted files on or off and the kept runs off; nothing minimised.
-void Options(const std::wstring& folder, bool startupCheck) {
+// option.dat with the start-up check for deleted files on or off and the kept runs as given; nothing minimised.
+void Options(const std::wstring& folder, bool startupCheck, bool keep) {
     WriteLines(folder + L"\\option.dat", {L"c:", L"NOTEPAD", L" 0 ", L" 1 ", L" 0 ", L" 0 ", L" 0 ", L" 0 ",
-                                          startupCheck ? L" 0 " : L" 1 ", L" 0 ", L" 1 ", L" 0 "});
+                                          startupCheck ? L" 0 " : L" 1 ", L" 0 ", L" 1 ", keep ? L" 1 " : L" 0 "});
 }
 
 enum class Kind { Untidy, Gone, Tidy };
@@ -71,9 +72,34 @@ Lines Victim(const std::wstring& folder) {
     return lines;
 }
 
+// The victim's files at their places and in the kept runs, where each must be named by its run's manifest.
+int VictimFilesFound(const std::wstring& folder) {
+    int found = 0;
+    for (int f = 0; f < 100; ++f) {
+        found += Exists(folder + L"\\victim\\" + std::to_wstring(f) + L".txt") ? 1 : 0;
+    }
+    WIN32_FIND_DATAW run{};
+    HANDLE runs = FindFirstFileW((folder + L"\\quarantine\\2*").c_str(), &run);
+    for (BOOL more = runs != INVALID_HANDLE_VALUE; more; more = FindNextFileW(runs, &run)) {
+        const std::wstring runFolder = folder + L"\\quarantine\\" + run.cFileName;
+        const std::vector<std::wstring> manifest = ReadLines(runFolder + L"\\manifest.txt");
+        for (int n = 1; n <= 100; ++n) {
+            const std::wstring line = L"F:" + std::to_wstring(n) + L":";
+            const bool named = std::any_of(manifest.begin(), manifest.end(),
+                                           [&](const std::wstring& l) { return l.starts_with(line); });
+            found += Exists(runFolder + L"\\" + std::to_wstring(n)) && named ? 1 : 0;
+        }
+    }
+    if (runs != INVALID_HANDLE_VALUE) {
+        FindClose(runs);
+    }
+    return found;
+}
+
 struct Operation {
     const char* name;
     bool startupCheck;
+    bool keep = false; // deleted files kept: after every kill each victim file is at its place or kept
     std::function<Lines(const std::wstring& folder)> database;
     // Starts the rewrite in a running copy (nothing: the start-up check does it).
     std::function<void(Program&, HWND)> start;
@@ -95,7 +121,8 @@ void KillAtRandomMoments(const Operation& op, int kills, int& tried, int& early)
     SCOPED_TRACE(op.name);
     testsupport::TempFolder folder(L"kill");
     auto lay = [&] {
-        Options(folder.path(), op.startupCheck);
+        testsupport::RemoveTree(folder / L"quarantine");
+        Options(folder.path(), op.startupCheck, op.keep);
         WriteLines(folder.path() + L"\\uninstall.dat", op.database(folder.path()));
     };
     lay();
@@ -146,6 +173,9 @@ void KillAtRandomMoments(const Operation& op, int kills, int& tried, int& early)
         early += now == old ? 1 : 0;
         ASSERT_TRUE(now == old || now == fresh) << "kill " << k << " at " << at.count() << " ms: " << now.size()
                                                 << " bytes, old " << old.size() << ", new " << fresh.size();
+        if (op.keep) {
+            ASSERT_EQ(VictimFilesFound(folder.path()), 100) << "kill " << k << " at " << at.count() << " ms";
+        }
     }
     // The next start clears what the ended copies left and lists the database.
     Program again(folder.path(), L"Ruvex.exe", L"");
@@ -179,17 +209,22 @@ TEST(RuvexKill, TheDatabaseIsOldOrNewWhereverTheProgramIsEnded) {
         answer(ruvex, question, IDYES);
     };
     const std::vector<Operation> operations{
-        {"check for deleted files at start-up", true, kind(Kind::Gone), nullptr},
-        {"refresh (tidy and check)", false, kind(Kind::Untidy),
+        {"check for deleted files at start-up", true, false, kind(Kind::Gone), nullptr},
+        {"refresh (tidy and check)", false, false, kind(Kind::Untidy),
          [](Program&, HWND main) { Click(main, ids::Command14); }},
-        {"release", false, kind(Kind::Untidy),
+        {"release", false, false, kind(Kind::Untidy),
          [&](Program& ruvex, HWND main) {
              selectAndPress(ruvex, main, 12, std::wstring(L"Soft0") + texts::ReleaseQuestionSuffix);
          }},
-        {"uninstall", false, Victim,
+        {"uninstall", false, false, Victim,
          [&](Program& ruvex, HWND main) {
              selectAndPress(ruvex, main, 3, std::wstring(L"Victim") + texts::UninstallQuestionSuffix);
              answer(ruvex, texts::CannotUndo, IDOK);
+         }},
+        {"uninstall, deleted files kept", false, true, Victim,
+         [&](Program& ruvex, HWND main) {
+             selectAndPress(ruvex, main, 3, std::wstring(L"Victim") + texts::UninstallQuestionSuffix);
+             answer(ruvex, texts::KeptNotice, IDOK);
          }},
     };
     int tried = 0;
