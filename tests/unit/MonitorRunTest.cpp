@@ -229,7 +229,7 @@ TEST_F(MonitorRun, AnInspectionAfterAnotherUsersPreparationLeavesTheUsersHiveOut
     ASSERT_EQ(inspected.outcome, RunOutcome::Completed);
     EXPECT_TRUE(inspected.otherUser);
     for (const auto& line : ReadAllLines(data).lines) {
-        EXPECT_NE(line.front(), L'*') << testing::PrintToString(line);
+        EXPECT_FALSE(ParseRegistryLine(line) || ParseUserLine(line)) << testing::PrintToString(line);
     }
 }
 
