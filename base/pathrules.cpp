@@ -194,6 +194,16 @@ bool DeleteByHandle(HANDLE handle, const std::wstring& path, bool folder) {
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+std::wstring ExpandedVariables(const std::wstring& text) {
+    const DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    std::wstring out(n, L'\0');
+    if (n == 0 || ExpandEnvironmentStringsW(text.c_str(), out.data(), n) != n) {
+        return text;
+    }
+    out.resize(n - 1);
+    return out;
+}
+
 std::wstring LongForm(const std::wstring& path) {
     std::wstring out(MAX_PATH, L'\0');
     DWORD n = GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));

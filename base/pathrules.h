@@ -34,6 +34,8 @@ namespace ruvex {
 [[nodiscard]] std::wstring IdentityPath(HANDLE handle);
 // A path through a drive's administrative share as that drive's path; any other path as it is.
 [[nodiscard]] std::wstring AsLocalDrive(std::wstring path);
+// The text with each %VARIABLE% of the environment expanded; the text itself when that fails.
+[[nodiscard]] std::wstring ExpandedVariables(const std::wstring& text);
 // The long form of a path that exists ("C:\PROGRA~1" is "C:\Program Files"); the path itself otherwise.
 [[nodiscard]] std::wstring LongForm(const std::wstring& path);
 

@@ -142,4 +142,19 @@ void Enable(HWND hwnd, bool enabled) {
     EnableWindow(hwnd, enabled ? TRUE : FALSE);
 }
 
+void ScrollListToWidest(HWND list, const std::vector<std::wstring>& lines) {
+    LONG widest = 0;
+    {
+        ScopedGetDC dc(list);
+        ScopedSelectObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        for (const auto& line : lines) {
+            SIZE size{};
+            if (GetTextExtentPoint32W(dc.get(), line.c_str(), static_cast<int>(line.size()), &size)) {
+                widest = std::max(widest, size.cx);
+            }
+        }
+    }
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+}
+
 } // namespace ruvex::win

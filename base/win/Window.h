@@ -163,6 +163,8 @@ private:
 
 [[nodiscard]] std::wstring GetText(HWND hwnd);
 void SetText(HWND hwnd, const std::wstring& text);
+// A list box whose lines are longer than it is wide scrolls sideways as far as the widest line reaches.
+void ScrollListToWidest(HWND list, const std::vector<std::wstring>& lines);
 void Enable(HWND hwnd, bool enabled);
 
 } // namespace ruvex::win

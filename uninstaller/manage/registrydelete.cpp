@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "resources/RuvexTexts.h"
+#include "base/pathrules.h"
 #include "uninstaller/manage/deletion.h"
 #include "uninstaller/manage/settingsundo.h"
 
@@ -283,16 +284,6 @@ bool HasExtension(const std::wstring& path) {
     return FileNamePart(path).find(L'.') != std::wstring::npos;
 }
 
-std::wstring Expanded(const std::wstring& text) {
-    DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-    std::wstring out(n, L'\0');
-    if (n == 0 || ExpandEnvironmentStringsW(text.c_str(), out.data(), n) != n) {
-        return text;
-    }
-    out.resize(n - 1);
-    return out;
-}
-
 } // namespace
 
 std::optional<RegistryValue> ReadRegistryValue(const RegistryEntry& entry) {
@@ -429,7 +420,7 @@ std::vector<std::wstring> ImagePathCandidates(const std::wstring& imagePath, con
     }
     std::vector<std::wstring> candidates;
     for (auto& path : raw) {
-        path = Expanded(path);
+        path = ExpandedVariables(path);
         if (path.starts_with(L"\\??\\") || path.starts_with(L"\\\\?\\")) {
             path.erase(0, 4);
         } else if (TextBeginsWith(path, L"\\SystemRoot\\")) {

@@ -255,8 +255,10 @@ std::wstring UninstallMessage(const std::wstring& name, bool leftBehind, std::si
     return text;
 }
 
-std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
-    std::size_t ignored = 0;
+namespace {
+
+// The services among the record's entries whose program is a file of the record (one the protection lets go).
+std::vector<RecordedService> OwnServices(const UninstallRequest& request, const std::vector<RegistryEntry>& entries) {
     std::unordered_set<std::wstring> files;
     for (const auto& file : request.files) {
         files.insert(ToUpper(file));
@@ -266,13 +268,20 @@ std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
         return files.count(ToUpper(path)) != 0 && !(protect && protect(path));
     };
     std::vector<RecordedService> services;
-    for (auto& service : RecordedServices(RegistryEntries(request.registry, ignored))) {
+    for (auto& service : RecordedServices(entries)) {
         service.program = RecordedServiceProgram(service, request.windowsFolder, isRecorded);
         if (!service.program.empty()) {
             services.push_back(std::move(service));
         }
     }
     return services;
+}
+
+} // namespace
+
+std::vector<RecordedService> ServicesToRemove(const UninstallRequest& request) {
+    std::size_t ignored = 0;
+    return OwnServices(request, RegistryEntries(request.registry, ignored));
 }
 
 UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& host) {
@@ -306,7 +315,7 @@ UninstallOutcome UninstallSoftware(const UninstallRequest& request, RunHost& hos
     // since it was shown is not stopped, and nothing of it is deleted.
     std::vector<RecordedService> services;
     std::vector<std::wstring> keptServices;
-    for (auto& service : ServicesToRemove(request)) {
+    for (auto& service : OwnServices(request, entries)) {
         const bool accepted = std::any_of(request.services.begin(), request.services.end(), [&](const auto& shown) {
             return TextEquals(shown.key, service.key) && TextEquals(shown.program, service.program);
         });

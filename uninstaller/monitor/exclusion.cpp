@@ -67,16 +67,6 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
 }
 
-std::wstring Expanded(const std::wstring& text) {
-    DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-    std::wstring out(n, L'\0');
-    if (n == 0 || ExpandEnvironmentStringsW(text.c_str(), out.data(), n) != n) {
-        return text;
-    }
-    out.resize(n - 1);
-    return out;
-}
-
 // Equal to the folder or below it, name by name ("*" in folder matches any one name).
 bool IsWithin(std::wstring_view path, std::wstring_view folder) {
     return IsKeyWithin(path, RemoveTrailingBackslash(folder));
@@ -150,7 +140,7 @@ RuleFile ParseRules(const std::vector<std::wstring>& lines) {
         if (line.empty() || line[0] == L';' || line[0] == L'#') {
             continue;
         }
-        line = Expanded(line);
+        line = ExpandedVariables(line);
         if (TextBeginsWith(line, L"HKLM\\")) {
             line = L"HKEY_LOCAL_MACHINE" + line.substr(4);
         } else if (TextBeginsWith(line, L"HKCU\\")) {

@@ -259,19 +259,24 @@ RegistrySnapshot SnapshotRegistry(const std::vector<WatchedKey>& watched, RunHos
     return snapshot;
 }
 
+namespace {
+
+// The user the first "*U:" line of lines names; nothing when there is none.
+std::optional<std::wstring> HiveUser(const std::vector<std::wstring>& lines) {
+    for (const auto& line : lines) {
+        if (auto sid = ParseUserLine(line)) {
+            return sid;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 RegistryChanges CompareRegistry(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
     RegistryChanges added;
     // Another user's hive under the same name is no change of this installation's: left out, and said.
-    std::optional<std::wstring> beforeUser, afterUser;
-    for (const auto* lines : {&before, &after}) {
-        auto& user = lines == &before ? beforeUser : afterUser;
-        for (const auto& line : *lines) {
-            if (auto sid = ParseUserLine(line)) {
-                user = sid;
-                break;
-            }
-        }
-    }
+    const std::optional<std::wstring> beforeUser = HiveUser(before), afterUser = HiveUser(after);
     added.otherUser = beforeUser && afterUser && !TextEquals(*beforeUser, *afterUser);
     // The hive a line lies in: "*V:", "*K:" and "*X:" all put the key path right after their prefix.
     // The shared settings changed rather than added: typed lines of their own, compared on the kept data.
@@ -358,12 +363,8 @@ bool IsCurrentUserKey(std::wstring_view key) {
 }
 
 bool IsCurrentUsersHive(const std::vector<std::wstring>& lines) {
-    for (const auto& line : lines) {
-        if (auto sid = ParseUserLine(line)) {
-            return TextEquals(*sid, CurrentUserSid());
-        }
-    }
-    return true;
+    const std::optional<std::wstring> user = HiveUser(lines);
+    return !user || TextEquals(*user, CurrentUserSid());
 }
 
 OpenedKey& OpenedKey::operator=(OpenedKey&& other) noexcept {

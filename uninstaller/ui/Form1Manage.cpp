@@ -94,11 +94,9 @@ std::vector<std::wstring> SystemsOwnFolders() {
         }
     }
     for (const KNOWNFOLDERID* id : kKnownFolders) {
-        wchar_t* path = nullptr;
-        if (SUCCEEDED(SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path && path[0]) {
-            folders.push_back(path);
+        if (std::wstring folder = cPath::GetKnownFolder(*id); !folder.empty()) {
+            folders.push_back(std::move(folder));
         }
-        CoTaskMemFree(path);
     }
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, temp);

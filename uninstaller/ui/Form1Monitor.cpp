@@ -18,9 +18,6 @@
 #include "uninstaller/ui/Report.h"
 #include "uninstaller/ui/cPath.h"
 
-#include <knownfolders.h>
-#include <shlobj.h>
-
 #include <cwchar>
 
 namespace ruvex::ui {
@@ -245,17 +242,7 @@ ExclusionRules Form1::Exclusions(const ScanSettings& s) {
     if (!s.secondDrive.empty()) {
         roots.push_back(s.secondDrive.substr(0, 2) + L"\\");
     }
-    ExclusionRules rules = SystemChurn(
-        [](const GUID& id) {
-            wchar_t* path = nullptr;
-            std::wstring folder;
-            if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
-                folder = path;
-            }
-            CoTaskMemFree(path);
-            return folder;
-        },
-        roots);
+    ExclusionRules rules = SystemChurn(&cPath::GetKnownFolder, roots);
     RuleFile file = ReadRuleFile(RuleFilePath(DataFolder));
     if (!file.read) {
         Message(FileFailureText(file.read) + L"\r\n" + texts::RulesUnreadable, texts::BoxTitle, MessageKind::Warning);

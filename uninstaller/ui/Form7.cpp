@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <array>
 
 namespace ruvex::ui {
@@ -51,18 +50,10 @@ std::vector<std::wstring> Form7::Pick(HWND owner, const std::wstring& label, con
     }
     HWND list = GetDlgItem(form.hwnd(), id::List1);
     win::SetText(GetDlgItem(form.hwnd(), id::Label1), label);
-    int widest = 0;
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
     for (const auto& item : items) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
     }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    win::ScrollListToWidest(list, items);
     // Only OK takes what is selected; the close box, Esc and a quit take nothing.
     if (form.RunModal(list) != IDOK) {
         return {};

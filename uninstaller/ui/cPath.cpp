@@ -125,6 +125,16 @@ std::wstring cPath::GetSpecialFolder(int getFolderType) {
     return GetFullPathName(path);
 }
 
+std::wstring cPath::GetKnownFolder(const GUID& id) {
+    wchar_t* path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) {
+        folder = path;
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
 std::wstring cPath::GetExecFileFromDataFile() const {
     wchar_t current[MAX_PATH + 1] = {};
     ::GetCurrentDirectoryW(MAX_PATH, current);

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] static std::wstring GetSystemDirectory();
     // The folder with a trailing backslash; a lone "\" when the shell does not know it.
     [[nodiscard]] static std::wstring GetSpecialFolder(int getFolderType);
+    // A known folder's path as the shell names it, without making it (KF_FLAG_DONT_VERIFY: under Wine asking
+    // would otherwise turn a sandboxed user folder into a link again); empty when there is none.
+    [[nodiscard]] static std::wstring GetKnownFolder(const GUID& id);
     [[nodiscard]] std::wstring GetExecFileFromDataFile() const;
 
 private:
