@@ -1,7 +1,7 @@
 // The program ended by TerminateProcess at random moments while it rewrites the database: afterwards
 // uninstall.dat holds the old or the new content, never a mix or a truncation, and the next start removes
 // what the ended copy left and works.
-#include "RuvexWindows.h"
+#include "ManageSteps.h"
 
 #include "support/TestKeys.h"
 
@@ -96,13 +96,19 @@ int VictimFilesFound(const std::wstring& folder) {
     return found;
 }
 
+using Step = std::function<void(Program&, HWND)>;
+
 struct Operation {
     const char* name;
     bool startupCheck;
     bool keep = false; // deleted files kept: after every kill each victim file is at its place or kept
     std::function<Lines(const std::wstring& folder)> database;
     // Starts the rewrite in a running copy (nothing: the start-up check does it).
-    std::function<void(Program&, HWND)> start;
+    Step start;
+    // Run to its end on every database laid, before the program that is killed starts.
+    Step prepare = nullptr;
+    // What the next start after each kill does with what the ended copy left; the database is then the new one.
+    Step finish = nullptr;
 };
 
 bool NoTemporaryFiles(const std::wstring& folder) {
@@ -115,44 +121,83 @@ bool NoTemporaryFiles(const std::wstring& folder) {
     return false;
 }
 
+// Closes what a step left open (the undo window) and then the program.
+void CloseAll(Program& ruvex, HWND main) {
+    for (HWND window : ruvex.TopWindows()) {
+        if (window != main) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ruvex.TopWindows().size() <= 1; }));
+    CloseAndExpectExit(ruvex, main);
+}
+
+// Runs the step in the program in folder until the database is rewritten and the program said what it did; how
+// long that took from the start, and the database then.
+void RunToEnd(const std::wstring& folder, const Step& start, Clock::duration& span, std::string& fresh) {
+    const std::wstring database = folder + L"\\uninstall.dat";
+    const std::string old = ReadBytes(database);
+    Clock::time_point t0 = Clock::now();
+    Program ruvex(folder, L"Ruvex.exe", L"");
+    HWND main = WaitMain(ruvex, 60s);
+    ASSERT_NE(main, nullptr);
+    if (start) {
+        start(ruvex, main);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(database) != old; }, 120s));
+    span = Clock::now() - t0;
+    ASSERT_TRUE(WaitUntil([&] { return !ListItems(Control(main, ids::List1)).empty(); }, 60s));
+    fresh = ReadBytes(database);
+    if (HWND done = ruvex.WaitMessageBox(2s)) {
+        Answer(done, IDOK); // the release, the uninstall and the undo say what they did
+        WaitUntil([&] { return !IsWindow(done); });
+    }
+    CloseAll(ruvex, main);
+}
+
 // Runs the operation to its end once (its new content and how long it takes), then kills it at random
 // moments in that span; the number of kills and of those that hit before the new content was written.
 void KillAtRandomMoments(const Operation& op, int kills, int& tried, int& early) {
     SCOPED_TRACE(op.name);
     testsupport::TempFolder folder(L"kill");
+    CopyFileW((StageFolder() + L"\\Ruvex.exe").c_str(), (folder / L"Ruvex.exe").c_str(), FALSE);
     auto lay = [&] {
         testsupport::RemoveTree(folder / L"quarantine");
         Options(folder.path(), op.startupCheck, op.keep);
         WriteLines(folder.path() + L"\\uninstall.dat", op.database(folder.path()));
+        if (op.prepare) {
+            Clock::duration took{};
+            std::string prepared;
+            RunToEnd(folder.path(), op.prepare, took, prepared);
+        }
+    };
+    // The next start clears what the ended copies left, finishes what the operation asks, and lists the database.
+    auto startAgain = [&](const std::string& fresh) {
+        Program again(folder.path(), L"Ruvex.exe", L"");
+        HWND main = WaitMain(again, 60s);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return !ListItems(Control(main, ids::List1)).empty(); }, 60s));
+        EXPECT_TRUE(NoTemporaryFiles(folder.path()));
+        if (op.finish) {
+            op.finish(again, main);
+            EXPECT_EQ(ReadBytes(folder / L"uninstall.dat"), fresh);
+        }
+        CloseAll(again, main);
     };
     lay();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     const std::string old = ReadBytes(folder / L"uninstall.dat");
-    CopyFileW((StageFolder() + L"\\Ruvex.exe").c_str(), (folder / L"Ruvex.exe").c_str(), FALSE);
 
     std::string fresh;
     Clock::duration span{};
-    {
-        Clock::time_point t0 = Clock::now();
-        Program ruvex(folder.path(), L"Ruvex.exe", L"");
-        HWND main = WaitMain(ruvex, 60s);
-        ASSERT_NE(main, nullptr);
-        if (op.start) {
-            op.start(ruvex, main);
-        }
-        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(folder / L"uninstall.dat") != old; }, 120s));
-        span = Clock::now() - t0;
-        ASSERT_TRUE(WaitUntil([&] { return !ListItems(Control(main, ids::List1)).empty(); }, 60s));
-        fresh = ReadBytes(folder / L"uninstall.dat");
-        if (HWND done = ruvex.WaitMessageBox(2s)) {
-            Answer(done, IDOK); // the release says what it did
-        }
-        CloseAndExpectExit(ruvex, main);
-    }
+    RunToEnd(folder.path(), op.start, span, fresh);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_NE(fresh, old);
 
     std::mt19937 random(static_cast<unsigned>(GetTickCount()));
     for (int k = 0; k < kills; ++k) {
         lay();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
         // Every other kill lands near the moment the reference run rewrote the file.
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
         auto at = std::chrono::milliseconds(k % 2 ? static_cast<long long>(random() % (ms + 1))
@@ -176,14 +221,13 @@ void KillAtRandomMoments(const Operation& op, int kills, int& tried, int& early)
         if (op.keep) {
             ASSERT_EQ(VictimFilesFound(folder.path()), 100) << "kill " << k << " at " << at.count() << " ms";
         }
+        if (op.finish) {
+            startAgain(fresh);
+        }
     }
-    // The next start clears what the ended copies left and lists the database.
-    Program again(folder.path(), L"Ruvex.exe", L"");
-    HWND main = WaitMain(again, 60s);
-    ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return !ListItems(Control(main, ids::List1)).empty(); }, 60s));
-    EXPECT_TRUE(NoTemporaryFiles(folder.path()));
-    CloseAndExpectExit(again, main);
+    if (!op.finish) {
+        startAgain(fresh);
+    }
 }
 
 } // namespace
@@ -208,6 +252,10 @@ TEST(RuvexKill, TheDatabaseIsOldOrNewWhereverTheProgramIsEnded) {
         Click(main, ids::Command(command));
         answer(ruvex, question, IDYES);
     };
+    const Step keptUninstall = [&](Program& ruvex, HWND main) {
+        selectAndPress(ruvex, main, 3, std::wstring(L"Victim") + texts::UninstallQuestionSuffix);
+        answer(ruvex, texts::KeptNotice, IDOK);
+    };
     const std::vector<Operation> operations{
         {"check for deleted files at start-up", true, false, kind(Kind::Gone), nullptr},
         {"refresh (tidy and check)", false, false, kind(Kind::Untidy),
@@ -221,16 +269,35 @@ TEST(RuvexKill, TheDatabaseIsOldOrNewWhereverTheProgramIsEnded) {
              selectAndPress(ruvex, main, 3, std::wstring(L"Victim") + texts::UninstallQuestionSuffix);
              answer(ruvex, texts::CannotUndo, IDOK);
          }},
-        {"uninstall, deleted files kept", false, true, Victim,
+        {"uninstall, deleted files kept", false, true, Victim, keptUninstall},
+        // A fresh kept run of the victim each time, put back.
+        {"undo of a kept run", false, true, Victim,
          [&](Program& ruvex, HWND main) {
-             selectAndPress(ruvex, main, 3, std::wstring(L"Victim") + texts::UninstallQuestionSuffix);
-             answer(ruvex, texts::KeptNotice, IDOK);
+             HWND form = OpenUndo(ruvex, main);
+             ClickListItem(Control(form, ids::form12::List1), 0);
+             Click(form, ids::form12::Command1);
+             answer(ruvex, std::wstring(L"Victim") + texts::UndoQuestionSuffix, IDYES);
+         },
+         keptUninstall,
+         // Whatever the ended copy left of the run is listed, and its undo finishes it: no run is left, so every
+         // file is at its place.
+         [&](Program& ruvex, HWND main) {
+             HWND form = OpenUndo(ruvex, main);
+             const Lines runs = ListItems(Control(form, ids::form12::List1));
+             if (!runs.empty()) {
+                 ASSERT_EQ(runs.size(), 1u);
+                 EXPECT_TRUE(runs[0].starts_with(L"Victim\t")) << runs[0];
+                 const std::wstring result = ActOnRun(ruvex, form, ids::form12::Command1);
+                 EXPECT_TRUE(result.starts_with(L"Victim" + std::wstring(texts::UndoneSuffix))) << result;
+             }
+             EXPECT_TRUE(ListItems(Control(form, ids::form12::List1)).empty());
+             EXPECT_EQ(VictimFilesFound(ruvex.folder()), 100);
          }},
     };
     int tried = 0;
     int early = 0;
     for (const auto& op : operations) {
-        KillAtRandomMoments(op, 10, tried, early);
+        KillAtRandomMoments(op, op.finish ? 8 : 10, tried, early);
     }
     testsupport::DeleteTestKey(HKEY_CURRENT_USER, kVictimKey);
     std::printf("kill points tried: %d (%d before the rewrite, %d after)\n", tried, early, tried - early);
