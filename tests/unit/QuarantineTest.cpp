@@ -120,6 +120,17 @@ TEST_F(Kept, AFileStandingAtItsPlaceStaysAndKeepsItsKeptTwin) {
     EXPECT_EQ(Bytes(a), "new");
 }
 
+// An undo ended after the database took the record back, before the run let go of it: finished, it adds no line
+// twice and joins nothing.
+TEST_F(Kept, AnUndoEndedAfterTheRecordWentBackIsFinishedWithoutDoublingIt) {
+    const Lines database{L"[Other]", L"C:\\o.txt", L"[Soft]", L"-[Soft]", a, b};
+    ASSERT_TRUE(WriteAllLines(data, database));
+    UndoOutcome outcome = UndoKeptRun(ReadKeptRun(MoveAll()), {data, windows, L"C:\\windows\\system32"});
+    EXPECT_FALSE(outcome.recordJoined);
+    EXPECT_TRUE(outcome.runRemoved);
+    EXPECT_EQ(ReadAllLines(data).lines, database);
+}
+
 // A run that is not the program's own is named and nothing of it is touched.
 TEST_F(Kept, ARunOthersCanWriteOrWithADamagedManifestIsRefused) {
     const std::wstring top = QuarantineFolder(data);

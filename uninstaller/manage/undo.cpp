@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace ruvex {
 
@@ -197,10 +198,17 @@ std::vector<std::wstring> WithRecordBack(std::vector<std::wstring> lines, const 
         std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return TextEquals(line, record[0]); });
     if (header == lines.end()) {
         lines.insert(lines.end(), record.begin(), record.end());
-    } else {
-        joined = true;
-        lines.insert(header + 1, record.begin() + 1, record.end());
+        return lines;
     }
+    // Only what the record there does not hold yet: an undo ended after the database took the record, before the
+    // run let go of it, is finished without doubling a line.
+    const auto end = std::find_if(header + 1, lines.end(), [](const auto& line) { return IsHeaderLine(line); });
+    std::vector<std::wstring> missing;
+    std::copy_if(record.begin() + 1, record.end(), std::back_inserter(missing), [&](const auto& line) {
+        return std::none_of(header + 1, end, [&](const auto& there) { return TextEquals(there, line); });
+    });
+    joined = !missing.empty();
+    lines.insert(header + 1, missing.begin(), missing.end());
     return lines;
 }
 

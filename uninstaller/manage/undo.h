@@ -42,8 +42,8 @@ struct UndoOutcome {
 // lines does not hold: as the uninstall took it out, so that win.ini comes back as it was.
 [[nodiscard]] std::vector<std::wstring> WithWinIniSections(std::vector<std::wstring> lines,
                                                            const std::vector<std::wstring>& sections);
-// The database with a kept record put back: its body goes after the first header of its name when there
-// is one (joined), else the record is added at the end.
+// The database with a kept record put back: the lines of its body that the first record of its name does not
+// hold yet go after that record's header (joined, when there were any), else the record is added at the end.
 [[nodiscard]] std::vector<std::wstring> WithRecordBack(std::vector<std::wstring> lines,
                                                        const std::vector<std::wstring>& record, bool& joined);
 
