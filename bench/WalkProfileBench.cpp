@@ -57,7 +57,7 @@ int main() {
     {
         std::unique_ptr<ruvex::WalkCache> cache;
         index = Seconds([&] { cache = std::make_unique<ruvex::WalkCache>(s, roots); });
-        stamps = Seconds([&] { cache->AskStamps({}); });
+        stamps = Seconds([&] { cache->AskStamps(); });
     }
     ruvex::WalkLists cached;
     const double walk = Seconds([&] { (void)ruvex::ScanDrives(s, cached, host); });

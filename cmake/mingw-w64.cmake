@@ -8,9 +8,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The wrapper script /usr/bin/wine complains about a missing wine32 on every start; the loader itself does not.
-if(EXISTS /usr/lib/wine/wine64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR wine)
-endif()
+# Tests run through wine-run, which calls Wine's loader directly (the wrapper script /usr/bin/wine complains
+# about a missing wine32 on every start) and runs a test again only when that loader aborted at exit.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)

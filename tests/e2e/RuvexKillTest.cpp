@@ -87,7 +87,7 @@ int VictimFilesFound(const std::wstring& folder) {
             const std::wstring line = L"F:" + std::to_wstring(n) + L":";
             const bool named = std::any_of(manifest.begin(), manifest.end(),
                                            [&](const std::wstring& l) { return l.starts_with(line); });
-            found += Exists(runFolder + L"\\" + std::to_wstring(n)) && named ? 1 : 0;
+            found += Exists(runFolder + L"\\0\\" + std::to_wstring(n)) && named ? 1 : 0;
         }
     }
     if (runs != INVALID_HANDLE_VALUE) {

@@ -651,7 +651,7 @@ TEST(RuvexMonitor, AnUninstallKeepsTheUsersEditAndTheUndoGivesEverythingBack) {
     EXPECT_NE(ReadBytes(iniBytes), iniInstalled);
     std::vector<std::wstring> runs = KeptRuns(ruvex);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), dataBytes);
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\0\\1"), dataBytes);
 
     HWND form = OpenUndo(ruvex, main, true);
     ASSERT_NE(form, nullptr);

@@ -471,8 +471,8 @@ TEST(RuvexUninstallFiles, KeptFilesComeBackButNeverOverANewFileAndADestroyedRunL
     EXPECT_FALSE(Exists(app / L"sub"));
     std::vector<std::wstring> runs = KeptRuns(ruvex);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
-    EXPECT_EQ(ReadBytes(runs[0] + L"\\2"), "second");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\0\\1"), "first");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\0\\2"), "second");
     EXPECT_TRUE(ListItems(List(main, ids::List1)).empty());
 
     Lay(a, "the user's new file"); // its folder went with the uninstall
@@ -486,7 +486,7 @@ TEST(RuvexUninstallFiles, KeptFilesComeBackButNeverOverANewFileAndADestroyedRunL
     EXPECT_NE(result.find(std::wstring(texts::UndoOccupied) + L"\r\n" + a), std::wstring::npos) << result;
     EXPECT_EQ(ReadBytes(a), "the user's new file");
     EXPECT_EQ(ReadBytes(b), "second");
-    EXPECT_EQ(ReadBytes(runs[0] + L"\\1"), "first");
+    EXPECT_EQ(ReadBytes(runs[0] + L"\\0\\1"), "first");
     shown = ListItems(Control(form, ids::form12::List1));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(L"\t1 個\t"), std::wstring::npos) << shown[0];

@@ -49,7 +49,12 @@ protected:
         }
         EXPECT_TRUE(run->Keep(L"record.dat", JoinLines({L"[Soft]", L"-[Soft]", a, b})));
         EXPECT_TRUE(run->Keep(L"winini.dat", JoinLines({L"[Soft]", L"run=a.txt"})));
-        EXPECT_TRUE(run->Announce({a}));
+        // 499 files that were never there put b into the run's second folder of files.
+        Lines announced{a};
+        for (int n = 2; n <= 500; ++n) {
+            announced.push_back(app + L"\\never" + std::to_wstring(n));
+        }
+        EXPECT_TRUE(run->Announce(announced));
         DeletionGate gate({}, {}, run.get());
         EXPECT_EQ(gate.Delete(a), Deletion::Deleted);
         EXPECT_EQ(gate.Delete(b), Deletion::Deleted); // not announced: its line is written on the way
@@ -70,8 +75,11 @@ TEST_F(Kept, AMovedRunComesBackWholeAndLeavesNothing) {
     EXPECT_FALSE(FileExists(b));
     EXPECT_TRUE(OnlyAdministratorsWrite(folder));
     EXPECT_TRUE(OnlyAdministratorsWrite(QuarantineFolder(data)));
-    EXPECT_EQ(ReadAnsiLines(folder + L"\\manifest.txt").lines,
-              (Lines{L"Ruvex kept run 1", L"N:Soft", L"F:1:" + a, L"F:2:" + b}));
+    const Lines manifest = ReadAnsiLines(folder + L"\\manifest.txt").lines;
+    ASSERT_EQ(manifest.size(), 503u);
+    EXPECT_EQ((Lines{manifest[0], manifest[1], manifest[2], manifest[502]}),
+              (Lines{L"Ruvex kept run 1", L"N:Soft", L"F:1:" + a, L"F:501:" + b}));
+    EXPECT_TRUE(FileExists(folder + L"\\1\\501"));
     RemoveDirectoryW((app + L"\\sub").c_str());
 
     std::vector<KeptRun> runs = ListKeptRuns(data);
@@ -168,19 +176,20 @@ TEST_F(Kept, ARunOthersCanWriteOrWithADamagedManifestIsRefused) {
         ASSERT_TRUE(SetFileSecurityW(folder.c_str(), DACL_SECURITY_INFORMATION, descriptor)) << c.what;
         LocalFree(descriptor);
         ASSERT_TRUE(ReplaceFileLines(folder + L"\\manifest.txt", c.manifest));
-        ASSERT_TRUE(ReplaceFileContents(folder + L"\\1", "kept"));
+        ASSERT_TRUE(CreateDirectoryW((folder + L"\\0").c_str(), nullptr));
+        ASSERT_TRUE(ReplaceFileContents(folder + L"\\0\\1", "kept"));
         DeleteFileW(a.c_str());
         KeptRun run = ReadKeptRun(folder);
         EXPECT_EQ(run.refusal, c.refusal) << c.what;
         UndoOutcome outcome = UndoKeptRun(run, {data, windows, L"C:\\windows\\system32"});
         EXPECT_EQ(outcome.refused, c.refusal) << c.what;
         EXPECT_FALSE(FileExists(a)) << c.what;
-        EXPECT_TRUE(FileExists(folder + L"\\1")) << c.what;
+        EXPECT_TRUE(FileExists(folder + L"\\0\\1")) << c.what;
         // Never destroyed at start-up either.
         FILETIME now{};
         GetSystemTimeAsFileTime(&now);
         EXPECT_TRUE(PurgeKeptRuns(data, 1, 1, now).empty()) << c.what;
-        EXPECT_TRUE(FileExists(folder + L"\\1")) << c.what;
+        EXPECT_TRUE(FileExists(folder + L"\\0\\1")) << c.what;
     }
 }
 
@@ -192,7 +201,8 @@ TEST_F(Kept, PurgeByAgeThenBySizeNewestKept) {
         const std::wstring folder = top + L"\\" + name;
         EXPECT_TRUE(CreateOwnFolder(folder));
         EXPECT_TRUE(ReplaceFileLines(folder + L"\\manifest.txt", {L"Ruvex kept run 1", L"N:" + name, L"F:1:" + a}));
-        EXPECT_TRUE(ReplaceFileContents(folder + L"\\1", std::string(bytes, 'x')));
+        EXPECT_TRUE(CreateOwnFolder(folder + L"\\0"));
+        EXPECT_TRUE(ReplaceFileContents(folder + L"\\0\\1", std::string(bytes, 'x')));
         return folder;
     };
     const std::wstring old = run(L"20261001-120000", 10), big = run(L"20261210-120000", 3000),

@@ -10,9 +10,10 @@
 #include <sddl.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace ruvex {
 
@@ -21,6 +22,9 @@ namespace {
 constexpr wchar_t kManifest[] = L"manifest.txt";
 constexpr wchar_t kManifestHeader[] = L"Ruvex kept run 1";
 constexpr wchar_t kVolumeFolder[] = L"RuvexQuarantine";
+// Files per folder of a run. Under Wine every new name is first looked for in its whole folder (for a match in
+// another case), so one folder of 20,000 files made the kept uninstall twice as slow as the plain one.
+constexpr std::size_t kFilesPerFolder = 500;
 // Protected (no inheritance from above): full access for the system and the administrators, nothing for
 // anybody else; the folder's files and subfolders inherit it.
 constexpr wchar_t kOwnSddl[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
@@ -60,6 +64,11 @@ private:
     LocalMemory memory_;
     SECURITY_ATTRIBUTES attributes_{};
 };
+
+// The folder of a run (or of its part on another volume) that holds the file numbered n.
+std::wstring FilesFolder(const std::wstring& runFolder, std::size_t n) {
+    return runFolder + L"\\" + std::to_wstring((n - 1) / kFilesPerFolder);
+}
 
 std::wstring RunName(const std::wstring& runFolder) {
     return FileNamePart(runFolder);
@@ -130,12 +139,22 @@ std::wstring QuarantineFolder(const std::wstring& dataFolder) {
     return dataFolder + L"\\quarantine";
 }
 
-std::wstring StoredPath(const std::wstring& runFolder, std::size_t n, const std::wstring& path) {
-    const std::wstring root = VolumeRoot(path);
-    if (root.empty() || root == VolumeRoot(runFolder)) {
-        return runFolder + L"\\" + std::to_wstring(n);
+const std::wstring& VolumeRoots::OfFolder(const std::wstring& folder) {
+    std::wstring key = ToUpper(folder);
+    auto known = byFolder_.find(key);
+    if (known == byFolder_.end()) {
+        // With its backslash: "C:" alone would be the drive's current folder.
+        known = byFolder_.emplace(std::move(key), VolumeRoot(folder + L"\\")).first;
     }
-    return root + kVolumeFolder + L"\\" + RunName(runFolder) + L"\\" + std::to_wstring(n);
+    return known->second;
+}
+
+std::wstring StoredPath(const std::wstring& runFolder, std::size_t n, const std::wstring& path, VolumeRoots& roots) {
+    const std::wstring root = roots.OfFolder(FolderPart(path));
+    const std::wstring folder = root.empty() || root == roots.OfFolder(runFolder)
+                                    ? runFolder
+                                    : root + kVolumeFolder + L"\\" + RunName(runFolder);
+    return FilesFolder(folder, n) + L"\\" + std::to_wstring(n);
 }
 
 namespace {
@@ -288,16 +307,10 @@ FileResult Quarantine::Announce(const std::vector<std::wstring>& paths) {
 }
 
 std::wstring Quarantine::TargetFolder(const std::wstring& path) {
-    // The volume is asked once per folder (asking costs, and a record holds many files per folder).
     if (ownRoot_.empty()) {
-        ownRoot_ = VolumeRoot(folder_);
+        ownRoot_ = roots_.OfFolder(folder_);
     }
-    const std::wstring folder = ToUpper(FolderPart(path));
-    auto known = roots_.find(folder);
-    if (known == roots_.end()) {
-        known = roots_.emplace(folder, VolumeRoot(path)).first;
-    }
-    std::wstring root = known->second;
+    std::wstring root = roots_.OfFolder(FolderPart(path));
     if (root.empty()) {
         root = ownRoot_;
     }
@@ -336,10 +349,21 @@ bool Quarantine::MoveIn(HANDLE file, const std::wstring& path) {
             return false;
         }
     }
+    const std::size_t n = known->second;
     const std::wstring target = TargetFolder(path);
+    if (target.empty()) {
+        return false;
+    }
+    const std::wstring folder = FilesFolder(target, n);
+    if (!folders_.contains(folder)) {
+        if (!CreateOwnFolder(folder)) {
+            return false;
+        }
+        folders_.insert(folder);
+    }
     // Renamed by the handle that was checked into the run's folder, which is held meanwhile: one rename on
     // the same volume.
-    if (target.empty() || !MoveByHandle(file, target + L"\\" + std::to_wstring(known->second))) {
+    if (!MoveByHandle(file, folder + L"\\" + std::to_wstring(n))) {
         return false;
     }
     ++moved_;
@@ -366,6 +390,8 @@ KeptRun ReadKeptRun(const std::wstring& folder) {
     }
     run.name = lines.lines[1].substr(2);
     std::unordered_map<std::size_t, bool> seen;
+    VolumeRoots roots;
+    std::unordered_map<std::wstring, bool> linked; // a folder of files of the run -> whether it is reached by a link
     for (std::size_t i = 2; i < lines.lines.size(); ++i) {
         const std::wstring& line = lines.lines[i];
         const std::size_t colon = line.find(L':', 2);
@@ -380,9 +406,14 @@ KeptRun ReadKeptRun(const std::wstring& folder) {
             continue;
         }
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        const std::wstring stored = StoredPath(folder, file.n, file.path);
+        const std::wstring stored = StoredPath(folder, file.n, file.path, roots);
+        auto link = linked.find(FolderPart(stored));
+        if (link == linked.end()) {
+            link = linked.emplace(FolderPart(stored), PassesThroughLink(FolderPart(stored), true)).first;
+        }
         if (GetFileAttributesExW(stored.c_str(), GetFileExInfoStandard, &data)) {
-            if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            if (link->second ||
+                (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
                 run.refusal = RunRefusal::Outside; // the run holds only files, never a link
             }
             ++run.kept;
@@ -421,13 +452,11 @@ std::vector<KeptRun> ListKeptRuns(const std::wstring& dataFolder) {
 bool DestroyKeptRun(const KeptRun& run) {
     DeletionGate gate;
     bool whole = true;
-    std::vector<std::wstring> volumeFolders;
+    std::set<std::wstring> folders; // of the kept files, each with its run folder on another volume
+    VolumeRoots roots;
     for (const auto& file : run.files) {
-        const std::wstring stored = StoredPath(run.folder, file.n, file.path);
-        if (FolderPart(stored) != run.folder &&
-            std::find(volumeFolders.begin(), volumeFolders.end(), FolderPart(stored)) == volumeFolders.end()) {
-            volumeFolders.push_back(FolderPart(stored));
-        }
+        const std::wstring stored = StoredPath(run.folder, file.n, file.path, roots);
+        folders.insert(FolderPart(stored));
         const Deletion result = gate.Delete(stored);
         whole = whole && (result == Deletion::Deleted || result == Deletion::Gone);
     }
@@ -435,7 +464,14 @@ bool DestroyKeptRun(const KeptRun& run) {
         const Deletion result = gate.Delete(run.folder + L"\\" + own);
         whole = whole && (result == Deletion::Deleted || result == Deletion::Gone);
     }
-    for (const auto& folder : volumeFolders) {
+    std::set<std::wstring> volumeRuns;
+    for (const auto& folder : folders) {
+        gate.RemoveEmptyFolder(folder);
+        if (FolderPart(folder) != run.folder) {
+            volumeRuns.insert(FolderPart(folder));
+        }
+    }
+    for (const auto& folder : volumeRuns) {
         gate.RemoveEmptyFolder(folder);
         gate.RemoveEmptyFolder(FolderPart(folder)); // the volume's quarantine, when it holds no other run
     }

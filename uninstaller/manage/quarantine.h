@@ -3,12 +3,13 @@
 //
 // A run is DataFolder\quarantine\<yyyymmdd-hhmmss> holding:
 //   manifest.txt  "Ruvex kept run 1", "N:" + the software's name, then "F:" + n + ":" + path per file
-//   <n>           the file that stood at path (n counts from 1 in the order of the manifest)
+//   <m>\<n>       the file that stood at path (n counts from 1 in the order of the manifest; m = (n - 1) / 500,
+//                 a folder for each 500 files)
 //   record.dat    the record's lines as they stood (uninstall only)
 //   winini.dat    the software's win.ini sections as they stood (uninstall only)
 //   registry.reg  the registry backup of the uninstall
-// A file on another volume than the data folder goes to <root>\RuvexQuarantine\<same run name>\<n> on its own
-// volume: there too a move is a rename, never a copy. Where a file lies follows from its line (n and the
+// A file on another volume than the data folder goes to <root>\RuvexQuarantine\<same run name>\<m>\<n> on its
+// own volume: there too a move is a rename, never a copy. Where a file lies follows from its line (n and the
 // volume of its path), so a manifest cannot point anywhere else.
 //
 // A manifest line is written and flushed before its file moves: killed at any moment, every file is at its
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,8 +37,19 @@ namespace ruvex {
 [[nodiscard]] FileHandle HoldFolder(const std::wstring& folder);
 // Renames the file the handle holds to target (a full path), never over a file that is there.
 [[nodiscard]] bool MoveByHandle(HANDLE file, const std::wstring& target);
+// The roots of the volumes folders lie on, each folder asked once: a run holds many files per folder, and
+// asking costs.
+class VolumeRoots {
+public:
+    // "C:\", "\\server\share\" (upper case); the drive's root when the system cannot tell (a drive that is away).
+    [[nodiscard]] const std::wstring& OfFolder(const std::wstring& folder);
+
+private:
+    std::unordered_map<std::wstring, std::wstring> byFolder_; // upper case
+};
 // Where the file numbered n of a run, which stood at path, is kept.
-[[nodiscard]] std::wstring StoredPath(const std::wstring& runFolder, std::size_t n, const std::wstring& path);
+[[nodiscard]] std::wstring StoredPath(const std::wstring& runFolder, std::size_t n, const std::wstring& path,
+                                      VolumeRoots& roots);
 
 // A folder only the system and the administrators may write (and the folders above it up to root, when
 // missing). An existing folder is taken only when it already is such a folder.
@@ -73,7 +86,8 @@ private:
     std::size_t moved_ = 0;
     std::unordered_map<std::wstring, std::size_t> announced_;             // upper-case path -> its number
     std::map<std::wstring, std::pair<std::wstring, FileHandle>> targets_; // volume root -> folder, held
-    std::unordered_map<std::wstring, std::wstring> roots_;                // folder (upper case) -> volume root
+    VolumeRoots roots_;
+    std::set<std::wstring> folders_; // the run's folders of files, made
     std::wstring ownRoot_;
 };
 

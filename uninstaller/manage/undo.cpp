@@ -51,9 +51,16 @@ bool MakeFolders(const std::wstring& folder) {
     }
 }
 
+// The folder files are being put back into, checked once and held: while it is held it cannot be renamed or
+// swapped for a link, so the next files of the same folder need no check of their own.
+struct HeldFolder {
+    std::wstring folder;
+    FileHandle handle;
+};
+
 // Moves the kept file back by its handle into the folder opened by its handle, both checked to be what they
 // are named: no link on the way, nothing put over a file that stands there.
-bool PutBack(const std::wstring& stored, const std::wstring& path) {
+bool PutBack(const std::wstring& stored, const std::wstring& path, HeldFolder& held) {
     if (!IsFullFilePath(path)) {
         return false;
     }
@@ -61,13 +68,16 @@ bool PutBack(const std::wstring& stored, const std::wstring& path) {
     if (folder.size() == 2) {
         folder += L'\\'; // a file in a drive's root
     }
-    if (!MakeFolders(FolderPart(path)) || PassesThroughLink(folder, true)) {
-        return false;
+    if (!held.handle || !TextEquals(held.folder, folder)) {
+        held.handle.reset();
+        held.folder = folder;
+        if (!MakeFolders(FolderPart(path)) || PassesThroughLink(folder, true)) {
+            return false;
+        }
+        held.handle = HoldFolder(folder);
     }
-    // The folder is held while the file moves into it: it cannot be swapped for a link meanwhile.
-    FileHandle target = HoldFolder(folder);
     FileHandle file = OpenForDeletion(stored, false);
-    return target && file && IsHandleOf(file.get(), stored, false) && MoveByHandle(file.get(), path);
+    return held.handle && file && IsHandleOf(file.get(), stored, false) && MoveByHandle(file.get(), path);
 }
 
 bool ImportRegistry(const std::wstring& file, const std::wstring& systemFolder) {
@@ -222,20 +232,23 @@ UndoOutcome UndoKeptRun(const KeptRun& run, const UndoRequest& request) {
     if (outcome.database = CheckDatabaseRewritable(request.dataFolder); !outcome.database) {
         return outcome;
     }
+    VolumeRoots roots;
+    HeldFolder held;
     for (const auto& file : run.files) {
-        const std::wstring stored = StoredPath(run.folder, file.n, file.path);
+        const std::wstring stored = StoredPath(run.folder, file.n, file.path, roots);
         if (!FileExists(stored)) {
             continue; // at its place already: never moved, or put back before
         }
         bool unknown = false;
         if (!PathIsFree(file.path, unknown)) {
             (unknown ? outcome.failed : outcome.occupied).push_back(file.path);
-        } else if (PutBack(stored, file.path)) {
+        } else if (PutBack(stored, file.path, held)) {
             ++outcome.restored;
         } else {
             outcome.failed.push_back(file.path);
         }
     }
+    held.handle.reset();
     std::vector<std::wstring> record;
     if (FileLines kept = ReadAnsiLines(InRun(run, L"record.dat")); kept.result) {
         record = std::move(kept.lines);

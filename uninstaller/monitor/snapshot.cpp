@@ -116,7 +116,7 @@ ScanResult Walk(const ScanSettings& s, WalkLists& lists, RunHost& host, WalkCach
         host.SetWaitLabel(texts::SearchingLevelPrefix + std::to_wstring(k) + texts::SearchingLevelSuffix);
         LevelEnd[k] = static_cast<long long>(folders.size()) - 1;
         if (k == 1) {
-            cache.AskStamps([&] { host.ProcessEvents(); });
+            cache.StartStamps();
         }
         for (long long i = LevelEnd[k - 1] + 1; i <= LevelEnd[k]; ++i) {
             // Copied: appending subfolders below may move the list's storage.

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <system_error>
 #include <unordered_set>
 
 namespace ruvex {
@@ -183,6 +184,7 @@ bool WalkCache::Load() {
         ReadListing(r, nullptr);
         entry.end = r.at;
         entry.stamp = head.stamp;
+        entry.path = head.path;
         // A folder outside the walked roots is no listing of this walk: the cache was made otherwise.
         const bool inRoots = std::any_of(roots_.begin(), roots_.end(),
                                          [&](const std::wstring& root) { return TextBeginsWith(head.path, root); });
@@ -197,33 +199,82 @@ bool WalkCache::Load() {
     return r.ok;
 }
 
-void WalkCache::AskStamps(const std::function<void()>& between) {
-    std::vector<std::pair<std::wstring_view, Entry*>> asked;
-    asked.reserve(entries_.size());
+WalkCache::~WalkCache() {
+    StopStamps();
+}
+
+void WalkCache::StartStamps() {
+    if (state_ || entries_.empty()) {
+        return;
+    }
     for (auto& [path, entry] : entries_) {
         if (entry.trusted) {
-            asked.emplace_back(path, &entry);
+            asked_.push_back(&entry);
         }
     }
-    // Blocks, so that the window is kept alive between them on a drive of many folders.
-    constexpr std::size_t kBlock = 4096;
-    for (std::size_t begin = 0; begin < asked.size(); begin += kBlock) {
-        const std::size_t end = std::min(asked.size(), begin + kBlock);
-        ForEachRange(end - begin, 32, [&](std::size_t from, std::size_t to) {
-            for (std::size_t k = begin + from; k < begin + to; ++k) {
-                asked[k].second->now = FolderStamp(std::wstring(asked[k].first));
-            }
-        });
-        if (between) {
-            between();
+    std::sort(asked_.begin(), asked_.end(), [](const Entry* a, const Entry* b) { return a->begin < b->begin; });
+    state_ = std::make_unique<std::atomic<std::uint8_t>[]>(asked_.size());
+    for (std::size_t k = 0; k < asked_.size(); ++k) {
+        asked_[k]->asked = k;
+    }
+    // A stamp waits on the file system more than it computes: one asker per processor, and the walk itself
+    // asks whatever they have not reached when it gets there.
+    const unsigned askers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < askers; ++i) {
+        try {
+            askers_.emplace_back([this] {
+                constexpr std::size_t kTurn = 32;
+                for (std::size_t at; !stopAsking_ && (at = nextAsked_.fetch_add(kTurn)) < asked_.size();) {
+                    for (std::size_t k = at; k < std::min(at + kTurn, asked_.size()) && !stopAsking_; ++k) {
+                        std::uint8_t free = 0;
+                        if (state_[k].compare_exchange_strong(free, 1)) {
+                            asked_[k]->now = FolderStamp(std::wstring(asked_[k]->path));
+                            state_[k].store(2, std::memory_order_release);
+                        }
+                    }
+                }
+            });
+        } catch (const std::system_error&) {
+            break; // no thread to be had: the walk asks each stamp itself
         }
     }
+}
+
+void WalkCache::Stamp(std::size_t k) {
+    std::uint8_t free = 0;
+    if (state_[k].compare_exchange_strong(free, 1)) {
+        asked_[k]->now = FolderStamp(std::wstring(asked_[k]->path));
+        state_[k].store(2, std::memory_order_release);
+        return;
+    }
+    while (state_[k].load(std::memory_order_acquire) != 2) {
+        std::this_thread::yield(); // an asker has it: one stamp's time at most
+    }
+}
+
+void WalkCache::AskStamps() {
+    StartStamps();
+    for (std::size_t k = 0; k < asked_.size(); ++k) {
+        Stamp(k);
+    }
+    StopStamps();
+}
+
+void WalkCache::StopStamps() {
+    stopAsking_ = true;
+    for (auto& asker : askers_) {
+        asker.join();
+    }
+    askers_.clear();
 }
 
 FolderListing WalkCache::List(const std::wstring& folder, bool withFiles, std::uint64_t stamp) {
     const auto found = entries_.find(folder);
     if (found != entries_.end()) {
         const Entry& entry = found->second;
+        if (entry.trusted && state_) {
+            Stamp(entry.asked);
+        }
         if (entry.trusted && entry.now != 0 && entry.now == entry.stamp) {
             Reader r{std::wstring_view(old_).substr(0, entry.end), entry.begin};
             const Listed head = ReadHead(r);
@@ -290,6 +341,7 @@ std::wstring WalkCache::TemporaryName() const {
 }
 
 FileResult WalkCache::Save() {
+    StopStamps();
     if (!out_) {
         return {};
     }

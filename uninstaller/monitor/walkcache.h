@@ -5,11 +5,12 @@
 #include "uninstaller/monitor/cachefile.h"
 #include "uninstaller/monitor/snapshot.h"
 
+#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -36,9 +37,14 @@ public:
     WalkCache(const WalkCache&) = delete;
     WalkCache& operator=(const WalkCache&) = delete;
 
-    // Asks every cached folder for its stamp, a few threads at once; between blocks, between(). Before the
-    // first List.
-    void AskStamps(const std::function<void()>& between);
+    ~WalkCache();
+
+    // Starts asking the cached folders for their stamps on a few threads, in the order the last walk listed
+    // them (the order this walk will want them), so that the asking runs beside the walk instead of before it.
+    // Before the first List.
+    void StartStamps();
+    // Asks every cached folder for its stamp and waits until all are known (the profile times it apart).
+    void AskStamps();
 
     // The listing of folder, stamp being its last-write time as known before this call (from its parent's
     // listing); kept for the next walk when the folder could be listed.
@@ -54,16 +60,21 @@ public:
 
 private:
     struct Entry {
+        std::wstring_view path;         // in old_
         std::size_t begin = 0, end = 0; // the entry's units in old_
         std::uint64_t stamp = 0;        // as kept
         std::uint64_t now = 0;          // as asked by this walk (0: not asked or not a plain folder)
         bool trusted = false;           // on a trusted volume, and not listed within the racy seconds
+        std::size_t asked = 0;          // its place in asked_ (trusted entries only)
     };
     [[nodiscard]] bool Load();
     [[nodiscard]] bool OnTrustedVolume(std::wstring_view folder) const;
     void Keep(const std::wstring& folder, bool withFiles, std::uint64_t stamp, std::uint64_t listedAt,
               const FolderListing& listing);
     void Write(bool all);
+    // Asks asked_[k] for its stamp unless another thread has taken it; then waits until it is known.
+    void Stamp(std::size_t k);
+    void StopStamps();
 
     std::wstring file_;        // empty: no cache
     std::wstring fingerprint_; // the settings, roots and volumes the cache is for
@@ -71,6 +82,11 @@ private:
     std::vector<std::wstring> trustedRoots_; // the roots on volumes that passed the test
     std::wstring old_;
     std::unordered_map<std::wstring_view, Entry> entries_;
+    std::vector<Entry*> asked_;                          // the trusted entries in the cache's order
+    std::unique_ptr<std::atomic<std::uint8_t>[]> state_; // per asked_: 0 not taken, 1 being asked, 2 known
+    std::atomic<std::size_t> nextAsked_{0};
+    std::atomic<bool> stopAsking_{false};
+    std::vector<std::thread> askers_;
     std::wstring header_;                 // the units every cache for this walk begins with
     std::unique_ptr<LineFileWriter> out_; // the next cache, written as the walk goes
     std::wstring new_;                    // its units not yet written
