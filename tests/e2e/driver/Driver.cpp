@@ -90,20 +90,43 @@ bool Program::WaitExit(Timeout timeout) {
     return !process_ || WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
-void Program::Kill() {
-    if (Running()) {
-        TerminateProcess(process_.get(), 1);
-        WaitForSingleObject(process_.get(), 10000);
-    }
-}
+namespace {
 
-DWORD ChildProcess(DWORD parent, const std::wstring& exeName) {
+// The processes the parent started, with their program's file names (empty while one is still starting).
+std::vector<PROCESSENTRY32W> ChildProcesses(DWORD parent) {
+    std::vector<PROCESSENTRY32W> children;
     ruvex::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;
          more = Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, exeName.c_str()) == 0) {
+        if (entry.th32ParentProcessID == parent) {
+            children.push_back(entry);
+        }
+    }
+    return children;
+}
+
+} // namespace
+
+void Program::Kill() {
+    if (Running()) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 10000);
+    }
+    // What it started ends by itself, as on a user's machine; but a child caught in its start-up by the kill never
+    // runs, and Wine keeps this test's output open while that child holds the handles it inherited: ended here.
+    for (const auto& entry : ChildProcesses(pid_)) {
+        ruvex::KernelHandle child(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (child && WaitForSingleObject(child.get(), 5000) == WAIT_TIMEOUT) {
+            TerminateProcess(child.get(), 1);
+        }
+    }
+}
+
+DWORD ChildProcess(DWORD parent, const std::wstring& exeName) {
+    for (const auto& entry : ChildProcesses(parent)) {
+        if (_wcsicmp(entry.szExeFile, exeName.c_str()) == 0) {
             return entry.th32ProcessID;
         }
     }

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] DWORD ExitCode() const;
     // Waits for the process to end; false on time-out.
     bool WaitExit(Timeout timeout = kDefaultTimeout);
+    // Ends the program as a task manager does, then what it started that does not end by itself.
     void Kill();
 
     // The first visible top-level window of this process that matches; nullptr on time-out.
