@@ -234,3 +234,23 @@ TEST_F(Kept, AFileOnAnotherVolumeIsKeptThereAndComesBack) {
     DeleteFileW(c.c_str());
     RemoveDirectoryW(other.c_str());
 }
+
+// A place reached through a link is never written: the kept file stays kept and is named.
+TEST_F(Kept, AFileWhosePlaceLiesBehindALinkStaysKept) {
+    const std::wstring behind = L"C:\\ruvex-faults\\loop\\rvx-kept-victim.txt";
+    if (!FolderExists(L"C:\\ruvex-faults\\loop")) {
+        GTEST_SKIP() << "no link fixture";
+    }
+    FileResult error;
+    auto run = Quarantine::Begin(data, L"Soft", error);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run->Announce({behind}));
+    const std::wstring folder = run->Folder();
+    run.reset();
+    ASSERT_TRUE(CreateOwnFolder(folder + L"\\0"));
+    ASSERT_TRUE(ReplaceFileContents(folder + L"\\0\\1", "kept"));
+    UndoOutcome outcome = UndoKeptRun(ReadKeptRun(folder), {data, windows, L"C:\\windows\\system32"});
+    EXPECT_EQ(outcome.failed, Lines{behind});
+    EXPECT_FALSE(FileExists(L"C:\\ruvex-faults\\rvx-kept-victim.txt"));
+    EXPECT_EQ(Bytes(folder + L"\\0\\1"), "kept");
+}
