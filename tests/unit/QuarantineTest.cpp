@@ -1,6 +1,7 @@
 #include "uninstaller/manage/quarantine.h"
 
 #include "base/codec.h"
+#include "base/path.h"
 #include "base/safefile.h"
 #include "support/TempFolder.h"
 #include "uninstaller/manage/deletion.h"
@@ -216,4 +217,51 @@ TEST_F(Kept, PurgeByAgeThenBySizeNewestKept) {
     EXPECT_FALSE(FolderExists(big));
     EXPECT_FALSE(FolderExists(old));
     EXPECT_EQ(PurgeKeptRuns(data, 0, 0, now), Lines{}); // no limits: nothing goes
+}
+
+// A file on another volume is kept on its own volume (a rename there too) and comes back; its volume's
+// quarantine goes when the run does.
+TEST_F(Kept, AFileOnAnotherVolumeIsKeptThereAndComesBack) {
+    if (!FolderExists(L"X:\\")) {
+        GTEST_SKIP() << "no drive X:";
+    }
+    const std::wstring other = L"X:\\rvx-kept-other", c = other + L"\\c.txt";
+    CreateDirectoryW(other.c_str(), nullptr);
+    ASSERT_TRUE(ReplaceFileContents(c, "other"));
+    FileResult error;
+    auto run = Quarantine::Begin(data, L"Soft", error);
+    ASSERT_TRUE(run);
+    const std::wstring folder = run->Folder();
+    EXPECT_EQ(DeletionGate({}, {}, run.get()).Delete(c), Deletion::Deleted);
+    run.reset();
+    const std::wstring kept = L"X:\\RuvexQuarantine\\" + FileNamePart(folder) + L"\\0\\1";
+    EXPECT_EQ(Bytes(kept), "other");
+    EXPECT_TRUE(OnlyAdministratorsWrite(FolderPart(FolderPart(kept))));
+    UndoOutcome outcome = UndoKeptRun(ReadKeptRun(folder), {data, windows, L"C:\\windows\\system32"});
+    EXPECT_EQ(outcome.restored, 1u);
+    EXPECT_TRUE(outcome.runRemoved);
+    EXPECT_EQ(Bytes(c), "other");
+    EXPECT_FALSE(FolderExists(L"X:\\RuvexQuarantine"));
+    DeleteFileW(c.c_str());
+    RemoveDirectoryW(other.c_str());
+}
+
+// A place reached through a link is never written: the kept file stays kept and is named.
+TEST_F(Kept, AFileWhosePlaceLiesBehindALinkStaysKept) {
+    const std::wstring behind = L"C:\\ruvex-faults\\loop\\rvx-kept-victim.txt";
+    if (!FolderExists(L"C:\\ruvex-faults\\loop")) {
+        GTEST_SKIP() << "no link fixture";
+    }
+    FileResult error;
+    auto run = Quarantine::Begin(data, L"Soft", error);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run->Announce({behind}));
+    const std::wstring folder = run->Folder();
+    run.reset();
+    ASSERT_TRUE(CreateOwnFolder(folder + L"\\0"));
+    ASSERT_TRUE(ReplaceFileContents(folder + L"\\0\\1", "kept"));
+    UndoOutcome outcome = UndoKeptRun(ReadKeptRun(folder), {data, windows, L"C:\\windows\\system32"});
+    EXPECT_EQ(outcome.failed, Lines{behind});
+    EXPECT_FALSE(FileExists(L"C:\\ruvex-faults\\rvx-kept-victim.txt"));
+    EXPECT_EQ(Bytes(folder + L"\\0\\1"), "kept");
 }

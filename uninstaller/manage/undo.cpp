@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace ruvex {
 
@@ -34,22 +35,41 @@ bool PathIsFree(const std::wstring& path, bool& unknown) {
     return !unknown;
 }
 
-// The folders of path from its root down, made where missing (as anybody's folders are, not the run's).
-bool MakeFolders(const std::wstring& folder) {
-    const std::wstring root = DriveRoot(folder);
-    if (root.empty()) {
-        return false;
-    }
-    for (std::size_t slash = folder.find(L'\\', root.size());; slash = folder.find(L'\\', slash + 1)) {
-        const std::wstring part = folder.substr(0, slash);
-        if (!FolderExists(part) && !CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+// Makes the folders files go back to, from the root down, where they are missing (as anybody's folders are,
+// not the run's), and never through a link: a link or a file on the way stops it before anything is made below.
+// A folder found sound once in an undo is not asked again; the held folder's own check guards every move.
+class FolderMaker {
+public:
+    [[nodiscard]] bool Make(const std::wstring& folder) {
+        const std::wstring root = DriveRoot(folder);
+        if (root.empty()) {
             return false;
         }
-        if (slash == std::wstring::npos) {
-            return true;
+        for (std::size_t slash = folder.find(L'\\', root.size());; slash = folder.find(L'\\', slash + 1)) {
+            const std::wstring part = folder.substr(0, slash);
+            if (part.size() >= root.size() && !sound_.contains(ToUpper(part))) {
+                const DWORD attributes = GetFileAttributesW(part.c_str());
+                if (attributes == INVALID_FILE_ATTRIBUTES) {
+                    const DWORD error = GetLastError();
+                    if ((error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) ||
+                        !CreateDirectoryW(part.c_str(), nullptr)) {
+                        return false;
+                    }
+                } else if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) !=
+                           FILE_ATTRIBUTE_DIRECTORY) {
+                    return false;
+                }
+                sound_.insert(ToUpper(part));
+            }
+            if (slash == std::wstring::npos) {
+                return true;
+            }
         }
     }
-}
+
+private:
+    std::unordered_set<std::wstring> sound_; // upper case
+};
 
 // The folder files are being put back into, checked once and held: while it is held it cannot be renamed or
 // swapped for a link, so the next files of the same folder need no check of their own.
@@ -58,9 +78,10 @@ struct HeldFolder {
     FileHandle handle;
 };
 
-// Moves the kept file back by its handle into the folder opened by its handle, both checked to be what they
-// are named: no link on the way, nothing put over a file that stands there.
-bool PutBack(const std::wstring& stored, const std::wstring& path, HeldFolder& held) {
+// Moves the kept file (its handle open) back into the folder opened by its handle, both checked to be what
+// they are named: no link on the way, nothing put over a file that stands there.
+bool PutBack(HANDLE file, const std::wstring& stored, const std::wstring& path, HeldFolder& held,
+             FolderMaker& folders) {
     if (!IsFullFilePath(path)) {
         return false;
     }
@@ -71,13 +92,12 @@ bool PutBack(const std::wstring& stored, const std::wstring& path, HeldFolder& h
     if (!held.handle || !TextEquals(held.folder, folder)) {
         held.handle.reset();
         held.folder = folder;
-        if (!MakeFolders(FolderPart(path)) || PassesThroughLink(folder, true)) {
+        if (!folders.Make(FolderPart(path))) {
             return false;
         }
         held.handle = HoldFolder(folder);
     }
-    FileHandle file = OpenForDeletion(stored, false);
-    return held.handle && file && IsHandleOf(file.get(), stored, false) && MoveByHandle(file.get(), path);
+    return held.handle && IsHandleOf(file, stored, false) && MoveByHandle(file, path);
 }
 
 bool ImportRegistry(const std::wstring& file, const std::wstring& systemFolder) {
@@ -234,15 +254,21 @@ UndoOutcome UndoKeptRun(const KeptRun& run, const UndoRequest& request) {
     }
     VolumeRoots roots;
     HeldFolder held;
+    FolderMaker folders;
     for (const auto& file : run.files) {
         const std::wstring stored = StoredPath(run.folder, file.n, file.path, roots);
-        if (!FileExists(stored)) {
-            continue; // at its place already: never moved, or put back before
+        FileHandle kept = OpenForDeletion(stored, false);
+        if (!kept) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+                outcome.failed.push_back(file.path);
+            }
+            continue; // not found: at its place already (never moved, or put back before)
         }
         bool unknown = false;
         if (!PathIsFree(file.path, unknown)) {
             (unknown ? outcome.failed : outcome.occupied).push_back(file.path);
-        } else if (PutBack(stored, file.path, held)) {
+        } else if (PutBack(kept.get(), stored, file.path, held, folders)) {
             ++outcome.restored;
         } else {
             outcome.failed.push_back(file.path);

@@ -1,6 +1,7 @@
 #include "uninstaller/monitor/inspect.h"
 
 #include "base/codec.h"
+#include "base/parallel.h"
 #include "base/safefile.h"
 #include "base/text.h"
 #include "resources/RuvexTexts.h"
@@ -41,14 +42,11 @@ std::string KeyOf(const std::wstring& text) {
 // scan of the rest of the list. Position count (one past the end) holds the empty string.
 class PositionIndex {
 public:
-    explicit PositionIndex(const std::vector<std::wstring>& list) : list_(list) {
-        for (std::size_t i = 0; i <= list.size(); ++i) {
-            positions_[KeyOf(At(i))].push_back(i);
-        }
-    }
+    explicit PositionIndex(const std::vector<std::wstring>& list) : list_(list) {}
     [[nodiscard]] const std::wstring& At(std::size_t i) const { return i < list_.size() ? list_[i] : empty_; }
     // Whether some position k > a (up to the sentinel) holds text.
-    [[nodiscard]] bool FindAfter(const std::string& key, const std::wstring& text, std::size_t a) const {
+    [[nodiscard]] bool FindAfter(const std::string& key, const std::wstring& text, std::size_t a) {
+        Build();
         auto it = positions_.find(key);
         if (it == positions_.end()) {
             return false;
@@ -63,8 +61,27 @@ public:
     }
 
 private:
+    // Made when first asked (two lists of one walk mostly agree line for line, and need none). The keys are
+    // the costly part, each on its own: they are made on a few threads.
+    void Build() {
+        if (built_) {
+            return;
+        }
+        built_ = true;
+        std::vector<std::string> keys(list_.size() + 1);
+        ForEachRange(keys.size(), 1024, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                keys[i] = KeyOf(At(i));
+            }
+        });
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            positions_[std::move(keys[i])].push_back(i);
+        }
+    }
+
     const std::vector<std::wstring>& list_;
     const std::wstring empty_;
+    bool built_ = false;
     std::unordered_map<std::string, std::vector<std::size_t>> positions_;
 };
 

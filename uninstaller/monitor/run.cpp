@@ -9,7 +9,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace ruvex {
 
@@ -36,6 +39,88 @@ public:
 
 private:
     RunHost& host_;
+};
+
+// The registry snapshot, taken on a thread of its own while the drives are walked: it waits on the registry
+// (under Wine on its server), the walk mostly on the file system, so the two overlap. The user still sees its
+// label and its bar after the walk, for as long as it still takes, and can stop it there. For the thread it is
+// the host: it keeps only the bar's position and passes on the stop.
+class RegistryAside final : public RunHost {
+public:
+    // Started only when wanted.
+    RegistryAside(bool wanted, const std::vector<WatchedKey>& watched) {
+        if (!wanted) {
+            return;
+        }
+        try {
+            thread_ = std::thread([this, keys = watched] {
+                snapshot_ = SnapshotRegistry(keys, this);
+                finished_ = true;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the snapshot is taken after the walk.
+        }
+    }
+    ~RegistryAside() override {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    RegistryAside(const RegistryAside&) = delete;
+    RegistryAside& operator=(const RegistryAside&) = delete;
+
+    // The snapshot, waited for with the window alive (the bar following the thread's).
+    RegistrySnapshot Take(const MonitorRequest& request, RunHost& host) {
+        if (!thread_.joinable()) {
+            return SnapshotRegistry(request.watchedKeys, &host);
+        }
+        // One stop point at least: the user may stop here even when the thread was done before the walk.
+        bool stopped = false;
+        for (;;) {
+            if (max_ > 0) {
+                host.SetProgressMax(max_);
+                host.SetProgressPos(ProgressBar::Wait, pos_);
+            }
+            stopped = host.StopPoint();
+            if (stopped || finished_) {
+                break;
+            }
+            host.ProcessEvents();
+            Sleep(10);
+        }
+        stop_ = stopped;
+        thread_.join();
+        snapshot_.stopped = snapshot_.stopped || stopped;
+        return std::move(snapshot_);
+    }
+
+    void SetProgressMax(double max) override { max_ = max; }
+    void SetProgressPos(ProgressBar, double pos) override { pos_ = pos; }
+    [[nodiscard]] bool StopPoint() override { return stop_; }
+    void PMax() override {}
+    void SetWaitLabel(std::wstring_view) override {}
+    void ShowWaitWindow(bool) override {}
+    void SetBusy(bool) override {}
+    void InHand(std::wstring_view) override {}
+    void ProcessEvents() override {}
+    Answer Ask(std::wstring_view, std::wstring_view, QuestionKind) override { return Answer::No; }
+    void Message(std::wstring_view, std::wstring_view, MessageKind) override {}
+    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
+    void SharedSettingsChanged(bool, bool) override {}
+    ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
+        return ChangedFilesAnswer::KeepThem;
+    }
+    void BeginPhase(RunPhase) override {}
+    void FollowLists(WalkLists*) override {}
+    void ShowSections(const std::vector<std::wstring>&) override {}
+    std::wstring SoftwareName() override { return {}; }
+
+private:
+    std::thread thread_;
+    RegistrySnapshot snapshot_;
+    std::atomic<bool> finished_{false}, stop_{false};
+    std::atomic<double> max_{0}, pos_{0};
 };
 
 // The walk into lists the window shows (its phase begun by the caller); its snapshot pair saved under the
@@ -77,7 +162,7 @@ RunResult WalkAndSave(const MonitorRequest& request, WalkLists& lists, const wch
 // The watched keys after the drives, into their snapshot file (the lines also kept for the caller); with the
 // option off there is none, and none is left from an earlier run to be compared.
 RunResult SaveRegistrySnapshot(const MonitorRequest& request, const wchar_t* name, RunHost& host,
-                               std::vector<std::wstring>& lines) {
+                               std::vector<std::wstring>& lines, RegistryAside& aside) {
     const std::wstring path = InData(request, name);
     if (!request.registry) {
         DeleteFileW(path.c_str());
@@ -85,7 +170,7 @@ RunResult SaveRegistrySnapshot(const MonitorRequest& request, const wchar_t* nam
     }
     host.ShowWaitWindow(true);
     host.SetWaitLabel(texts::RecordingRegistry);
-    RegistrySnapshot snapshot = SnapshotRegistry(request.watchedKeys, &host);
+    RegistrySnapshot snapshot = aside.Take(request, host);
     if (snapshot.stopped) {
         return Outcome(RunOutcome::Stopped);
     }
@@ -99,13 +184,14 @@ RunResult SaveRegistrySnapshot(const MonitorRequest& request, const wchar_t* nam
 
 // What the installation added to the registry: the after-snapshot, compared with the preparation's; nothing
 // when the preparation took none (the option was off then).
-RunResult RegistryChangesSincePreparation(const MonitorRequest& request, RunHost& host, RegistryChanges& changes) {
+RunResult RegistryChangesSincePreparation(const MonitorRequest& request, RunHost& host, RegistryChanges& changes,
+                                          RegistryAside& aside) {
     const std::wstring path = InData(request, runfiles::RegBefore);
     if (!FileExists(path)) {
         return {};
     }
     std::vector<std::wstring> after;
-    if (RunResult snapshot = SaveRegistrySnapshot(request, runfiles::RegAfter, host, after);
+    if (RunResult snapshot = SaveRegistrySnapshot(request, runfiles::RegAfter, host, after, aside);
         snapshot.outcome != RunOutcome::Completed || !request.registry) {
         return snapshot;
     }
@@ -187,10 +273,11 @@ RunResult RunPreparation(const MonitorRequest& request, RunHost& host) {
     }
     WalkLists walk;
     host.BeginPhase(RunPhase::Walk);
+    RegistryAside registryAside(request.registry, request.watchedKeys);
     RunResult result = WalkAndSave(request, walk, runfiles::DirBefore, runfiles::FileBefore, host);
     if (result.outcome == RunOutcome::Completed) {
         std::vector<std::wstring> lines;
-        if (RunResult registry = SaveRegistrySnapshot(request, runfiles::RegBefore, host, lines);
+        if (RunResult registry = SaveRegistrySnapshot(request, runfiles::RegBefore, host, lines, registryAside);
             registry.outcome != RunOutcome::Completed) {
             result = registry;
         }
@@ -216,12 +303,15 @@ RunResult RunInspection(const MonitorRequest& request, RunHost& host) {
     host.ShowSections(sections);
 
     WalkLists pair;
+    // Compared only with a preparation's snapshot.
+    RegistryAside registryAside(request.registry && FileExists(InData(request, runfiles::RegBefore)),
+                                request.watchedKeys);
     RunResult result = WalkAndSave(request, pair, runfiles::DirAfter, runfiles::FileAfter, host);
     if (result.outcome != RunOutcome::Completed) {
         return result;
     }
     RegistryChanges registry;
-    if (RunResult compared = RegistryChangesSincePreparation(request, host, registry);
+    if (RunResult compared = RegistryChangesSincePreparation(request, host, registry, registryAside);
         compared.outcome != RunOutcome::Completed) {
         return compared;
     }
