@@ -212,6 +212,10 @@ void KillAtRandomMoments(const Operation& op, int kills, int& tried, int& early)
             }
             std::this_thread::sleep_until(t0 + at);
             ruvex.Kill();
+            // What it started ends by itself, as on a user's machine; but a registry import caught in its start-up
+            // by the kill never runs, and Wine keeps this test's output open while it holds the handles it
+            // inherited.
+            EndChildrenOf(ruvex.pid(), 5s);
         }
         const std::string now = ReadBytes(folder / L"uninstall.dat");
         ++tried;

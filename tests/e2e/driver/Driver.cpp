@@ -114,11 +114,12 @@ void Program::Kill() {
         TerminateProcess(process_.get(), 1);
         WaitForSingleObject(process_.get(), 10000);
     }
-    // What it started ends by itself, as on a user's machine; but a child caught in its start-up by the kill never
-    // runs, and Wine keeps this test's output open while that child holds the handles it inherited: ended here.
-    for (const auto& entry : ChildProcesses(pid_)) {
+}
+
+void EndChildrenOf(DWORD parent, Timeout grace) {
+    for (const auto& entry : ChildProcesses(parent)) {
         ruvex::KernelHandle child(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (child && WaitForSingleObject(child.get(), 5000) == WAIT_TIMEOUT) {
+        if (child && WaitForSingleObject(child.get(), static_cast<DWORD>(grace.count())) == WAIT_TIMEOUT) {
             TerminateProcess(child.get(), 1);
         }
     }

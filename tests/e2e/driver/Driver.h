@@ -49,7 +49,6 @@ public:
     [[nodiscard]] DWORD ExitCode() const;
     // Waits for the process to end; false on time-out.
     bool WaitExit(Timeout timeout = kDefaultTimeout);
-    // Ends the program as a task manager does, then what it started that does not end by itself.
     void Kill();
 
     // The first visible top-level window of this process that matches; nullptr on time-out.
@@ -73,6 +72,8 @@ private:
     DWORD pid_ = 0;
 };
 
+// Ends what the parent started that has not ended by itself after the grace time.
+void EndChildrenOf(DWORD parent, Timeout grace);
 // A process that the parent started, by its program's file name (0: none).
 [[nodiscard]] DWORD ChildProcess(DWORD parent, const std::wstring& exeName);
 // A visible top-level window of the process (nullptr: none).
