@@ -23,29 +23,7 @@
 namespace bench {
 
 // A host that shows nothing: the engine's own cost.
-class QuietHost final : public ruvex::RunHost {
-public:
-    void SetProgressMax(double) override {}
-    void SetProgressPos(ruvex::ProgressBar, double) override {}
-    void PMax() override {}
-    void SetWaitLabel(std::wstring_view) override {}
-    void ShowWaitWindow(bool) override {}
-    void SetBusy(bool) override {}
-    void InHand(std::wstring_view) override {}
-    void ProcessEvents() override {}
-    bool StopPoint() override { return false; }
-    ruvex::Answer Ask(std::wstring_view, std::wstring_view, ruvex::QuestionKind) override { return ruvex::Answer::No; }
-    void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
-    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
-    void SharedSettingsChanged(bool, bool) override {}
-    ruvex::ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
-        return ruvex::ChangedFilesAnswer::KeepThem;
-    }
-    void BeginPhase(ruvex::RunPhase) override {}
-    void FollowLists(ruvex::WalkLists*) override {}
-    void ShowSections(const std::vector<std::wstring>&) override {}
-    std::wstring SoftwareName() override { return {}; }
-};
+using ruvex::QuietHost;
 
 // One row of the results table: our time, the baseline's from the same run, their ratio and the goal.
 inline void Row(const char* measure, double ours, double baseline, double ratio, double goal) {

@@ -20,7 +20,7 @@ std::string Utf8(const std::wstring& text) {
 }
 
 // A quiet host that notes the moment of every label and of the name prompt.
-class PhaseClock final : public ruvex::RunHost {
+class PhaseClock final : public QuietHost {
 public:
     std::vector<std::pair<std::wstring, double>> marks;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -38,24 +38,6 @@ public:
         Mark(L"name prompt");
         return {};
     }
-    void SetProgressMax(double) override {}
-    void SetProgressPos(ruvex::ProgressBar, double) override {}
-    void PMax() override {}
-    void ShowWaitWindow(bool) override {}
-    void SetBusy(bool) override {}
-    void InHand(std::wstring_view) override {}
-    void ProcessEvents() override {}
-    bool StopPoint() override { return false; }
-    ruvex::Answer Ask(std::wstring_view, std::wstring_view, ruvex::QuestionKind) override { return ruvex::Answer::No; }
-    void Message(std::wstring_view, std::wstring_view, ruvex::MessageKind) override {}
-    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
-    void SharedSettingsChanged(bool, bool) override {}
-    ruvex::ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
-        return ruvex::ChangedFilesAnswer::KeepThem;
-    }
-    void BeginPhase(ruvex::RunPhase) override {}
-    void FollowLists(ruvex::WalkLists*) override {}
-    void ShowSections(const std::vector<std::wstring>&) override {}
 };
 
 } // namespace

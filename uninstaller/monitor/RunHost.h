@@ -1,8 +1,8 @@
 // The one interface through which the engine talks to the user while it works.
 //
 // Implementations: Form1 (uninstaller/ui/Form1Host.cpp, the main window and its please-wait window Form10),
-// ScriptedHost (tests/unit/ScriptedHost.h, scripted answers for the engine tests) and QuietHost
-// (bench/DatabaseBench.cpp, the engine's own cost).
+// ScriptedHost (tests/unit/ScriptedHost.h, scripted answers for the engine tests) and QuietHost (below: the
+// benchmarks of the engine alone, and the registry snapshot's own thread).
 #pragma once
 
 #include <string>
@@ -82,6 +82,32 @@ public:
     virtual void ShowSections(const std::vector<std::wstring>& sections) = 0;
     // The installed software's name, asked until one is given; empty only when the program is closing.
     virtual std::wstring SoftwareName() = 0;
+};
+
+// A host that shows nothing and asks nothing (every question answered No, no name given): for work done where
+// nobody looks, as a benchmark of the engine alone or a run's thread, which override what they keep.
+class QuietHost : public RunHost {
+public:
+    void SetProgressMax(double) override {}
+    void SetProgressPos(ProgressBar, double) override {}
+    void PMax() override {}
+    void SetWaitLabel(std::wstring_view) override {}
+    void ShowWaitWindow(bool) override {}
+    void SetBusy(bool) override {}
+    void InHand(std::wstring_view) override {}
+    void ProcessEvents() override {}
+    [[nodiscard]] bool StopPoint() override { return false; }
+    Answer Ask(std::wstring_view, std::wstring_view, QuestionKind) override { return Answer::No; }
+    void Message(std::wstring_view, std::wstring_view, MessageKind) override {}
+    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
+    void SharedSettingsChanged(bool, bool) override {}
+    ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
+        return ChangedFilesAnswer::KeepThem;
+    }
+    void BeginPhase(RunPhase) override {}
+    void FollowLists(WalkLists*) override {}
+    void ShowSections(const std::vector<std::wstring>&) override {}
+    std::wstring SoftwareName() override { return {}; }
 };
 
 } // namespace ruvex

@@ -45,7 +45,7 @@ private:
 // (under Wine on its server), the walk mostly on the file system, so the two overlap. The user still sees its
 // label and its bar after the walk, for as long as it still takes, and can stop it there. For the thread it is
 // the host: it keeps only the bar's position and passes on the stop.
-class RegistryAside final : public RunHost {
+class RegistryAside final : public QuietHost {
 public:
     // Started only when wanted.
     RegistryAside(bool wanted, const std::vector<WatchedKey>& watched) {
@@ -98,23 +98,6 @@ public:
     void SetProgressMax(double max) override { max_ = max; }
     void SetProgressPos(ProgressBar, double pos) override { pos_ = pos; }
     [[nodiscard]] bool StopPoint() override { return stop_; }
-    void PMax() override {}
-    void SetWaitLabel(std::wstring_view) override {}
-    void ShowWaitWindow(bool) override {}
-    void SetBusy(bool) override {}
-    void InHand(std::wstring_view) override {}
-    void ProcessEvents() override {}
-    Answer Ask(std::wstring_view, std::wstring_view, QuestionKind) override { return Answer::No; }
-    void Message(std::wstring_view, std::wstring_view, MessageKind) override {}
-    std::wstring AskText(std::wstring_view, std::wstring_view) override { return {}; }
-    void SharedSettingsChanged(bool, bool) override {}
-    ChangedFilesAnswer AskChangedFiles(const std::vector<std::wstring>&) override {
-        return ChangedFilesAnswer::KeepThem;
-    }
-    void BeginPhase(RunPhase) override {}
-    void FollowLists(WalkLists*) override {}
-    void ShowSections(const std::vector<std::wstring>&) override {}
-    std::wstring SoftwareName() override { return {}; }
 
 private:
     std::thread thread_;
