@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <unordered_set>
 
 namespace ruvex {
@@ -232,10 +233,25 @@ std::vector<std::wstring> WithRecordBack(std::vector<std::wstring> lines, const 
     }
     // Only what the record there does not hold yet: an undo ended after the database took the record, before the
     // run let go of it, is finished without doubling a line.
+    // The lines there by their sort keys (equal exactly when the texts compare equal without case): a record of
+    // 20,000 lines is matched against one of as many without comparing every pair.
     const auto end = std::find_if(header + 1, lines.end(), [](const auto& line) { return IsHeaderLine(line); });
+    std::unordered_set<std::string> there;
+    std::vector<std::wstring> unkeyed; // lines the locale gives no key for, compared one by one
+    std::string key;
+    for (auto line = header + 1; line != end; ++line) {
+        if (SortKey(*line, key)) {
+            there.insert(key);
+        } else {
+            unkeyed.push_back(*line);
+        }
+    }
     std::vector<std::wstring> missing;
     std::copy_if(record.begin() + 1, record.end(), std::back_inserter(missing), [&](const auto& line) {
-        return std::none_of(header + 1, end, [&](const auto& there) { return TextEquals(there, line); });
+        if (SortKey(line, key) && there.contains(key)) {
+            return false;
+        }
+        return std::none_of(unkeyed.begin(), unkeyed.end(), [&](const auto& other) { return TextEquals(other, line); });
     });
     joined = !missing.empty();
     lines.insert(header + 1, missing.begin(), missing.end());
