@@ -74,6 +74,12 @@ std::wstring RunName(const std::wstring& runFolder) {
     return FileNamePart(runFolder);
 }
 
+// The folder of a run for the files of the volume at root: the run's own on the run's volume (runRoot) or when
+// the volume is not known, else one of the same name in that volume's quarantine.
+std::wstring VolumeRunFolder(const std::wstring& runFolder, const std::wstring& root, const std::wstring& runRoot) {
+    return root.empty() || root == runRoot ? runFolder : root + kVolumeFolder + L"\\" + RunName(runFolder);
+}
+
 bool IsNumber(std::wstring_view text) {
     return !text.empty() && text.size() <= 9 &&
            std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
@@ -150,10 +156,7 @@ const std::wstring& VolumeRoots::OfFolder(const std::wstring& folder) {
 }
 
 std::wstring StoredPath(const std::wstring& runFolder, std::size_t n, const std::wstring& path, VolumeRoots& roots) {
-    const std::wstring root = roots.OfFolder(FolderPart(path));
-    const std::wstring folder = root.empty() || root == roots.OfFolder(runFolder)
-                                    ? runFolder
-                                    : root + kVolumeFolder + L"\\" + RunName(runFolder);
+    const std::wstring folder = VolumeRunFolder(runFolder, roots.OfFolder(FolderPart(path)), roots.OfFolder(runFolder));
     return FilesFolder(folder, n) + L"\\" + std::to_wstring(n);
 }
 
@@ -307,25 +310,16 @@ FileResult Quarantine::Announce(const std::vector<std::wstring>& paths) {
 }
 
 std::wstring Quarantine::TargetFolder(const std::wstring& path) {
-    if (ownRoot_.empty()) {
-        ownRoot_ = roots_.OfFolder(folder_);
+    const std::wstring target = VolumeRunFolder(folder_, roots_.OfFolder(FolderPart(path)), roots_.OfFolder(folder_));
+    if (targets_.contains(target)) {
+        return target;
     }
-    std::wstring root = roots_.OfFolder(FolderPart(path));
-    if (root.empty()) {
-        root = ownRoot_;
-    }
-    auto found = targets_.find(root);
-    if (found != targets_.end()) {
-        return found->second.first;
-    }
-    std::wstring target = folder_;
-    if (root != ownRoot_) {
-        const std::wstring volumeFolder = root + kVolumeFolder;
+    if (target != folder_) {
+        const std::wstring volumeFolder = FolderPart(target);
         if (!CreateOwnFolder(volumeFolder)) {
             return {};
         }
         SetFileAttributesW(volumeFolder.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-        target = volumeFolder + L"\\" + RunName(folder_);
         if (!CreateOwnFolder(target)) {
             return {};
         }
@@ -334,7 +328,7 @@ std::wstring Quarantine::TargetFolder(const std::wstring& path) {
     if (!handle) {
         return {};
     }
-    targets_.emplace(root, std::pair{target, std::move(handle)});
+    targets_.emplace(target, std::move(handle));
     return target;
 }
 

@@ -84,11 +84,10 @@ private:
     FileHandle manifest_;
     std::size_t next_ = 1;
     std::size_t moved_ = 0;
-    std::unordered_map<std::wstring, std::size_t> announced_;             // upper-case path -> its number
-    std::map<std::wstring, std::pair<std::wstring, FileHandle>> targets_; // volume root -> folder, held
+    std::unordered_map<std::wstring, std::size_t> announced_; // upper-case path -> its number
+    std::map<std::wstring, FileHandle> targets_;              // the run's folder for a volume's files -> held
     VolumeRoots roots_;
     std::set<std::wstring> folders_; // the run's folders of files, made
-    std::wstring ownRoot_;
 };
 
 // Why a kept run must not be put back (nor destroyed at start-up).

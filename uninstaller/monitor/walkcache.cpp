@@ -2,7 +2,6 @@
 
 #include "base/codec.h"
 #include "base/handles.h"
-#include "base/parallel.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "uninstaller/monitor/cachefile.h"
@@ -226,11 +225,7 @@ void WalkCache::StartStamps() {
                 constexpr std::size_t kTurn = 32;
                 for (std::size_t at; !stopAsking_ && (at = nextAsked_.fetch_add(kTurn)) < asked_.size();) {
                     for (std::size_t k = at; k < std::min(at + kTurn, asked_.size()) && !stopAsking_; ++k) {
-                        std::uint8_t free = 0;
-                        if (state_[k].compare_exchange_strong(free, 1)) {
-                            asked_[k]->now = FolderStamp(std::wstring(asked_[k]->path));
-                            state_[k].store(2, std::memory_order_release);
-                        }
+                        (void)Claim(k);
                     }
                 }
             });
@@ -240,11 +235,18 @@ void WalkCache::StartStamps() {
     }
 }
 
-void WalkCache::Stamp(std::size_t k) {
+bool WalkCache::Claim(std::size_t k) {
     std::uint8_t free = 0;
-    if (state_[k].compare_exchange_strong(free, 1)) {
-        asked_[k]->now = FolderStamp(std::wstring(asked_[k]->path));
-        state_[k].store(2, std::memory_order_release);
+    if (!state_[k].compare_exchange_strong(free, 1)) {
+        return false;
+    }
+    asked_[k]->now = FolderStamp(std::wstring(asked_[k]->path));
+    state_[k].store(2, std::memory_order_release);
+    return true;
+}
+
+void WalkCache::Stamp(std::size_t k) {
+    if (Claim(k)) {
         return;
     }
     while (state_[k].load(std::memory_order_acquire) != 2) {

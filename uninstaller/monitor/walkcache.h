@@ -72,6 +72,8 @@ private:
     void Keep(const std::wstring& folder, bool withFiles, std::uint64_t stamp, std::uint64_t listedAt,
               const FolderListing& listing);
     void Write(bool all);
+    // Asks asked_[k] for its stamp unless another thread has taken it; whether this one asked.
+    [[nodiscard]] bool Claim(std::size_t k);
     // Asks asked_[k] for its stamp unless another thread has taken it; then waits until it is known.
     void Stamp(std::size_t k);
     void StopStamps();
