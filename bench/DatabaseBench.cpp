@@ -3,6 +3,8 @@
 // plus one existence test per line), side by side in one run.
 #include "BenchSupport.h"
 #include "support/TempFolder.h"
+#include "uninstaller/monitor/database.h"
+#include "uninstaller/monitor/filepath.h"
 #include "uninstaller/monitor/tidy.h"
 
 #include <algorithm>
@@ -99,5 +101,25 @@ int main() {
                     e2e::ReadLines(database).size());
     }
     second.Print("missing-file check (Killed), the next check with its cache (the 100,000 lines the first left)", 0.1);
+    // Where the next check's time goes: its parts one after another, on the same database and cache.
+    CopyFileW(checked.c_str(), database.c_str(), FALSE);
+    const double bare = Seconds([&] { BareRewrite(database, true); });
+    CopyFileW(checked.c_str(), database.c_str(), FALSE);
+    ruvex::FileLines table;
+    ruvex::CheckCache cache;
+    std::vector<ruvex::PathState> states;
+    const std::pair<const char*, double> parts[] = {
+        {"reading the database", Seconds([&] { table = ruvex::ReadAllLines(data.path(), &host); })},
+        {"reading the cache", Seconds([&] { cache = ruvex::CheckCache(data.path()); })},
+        {"the folders' stamps and the lines asked",
+         Seconds([&] { states = ruvex::PathProbe().ProbeAll(table.lines, &cache); })},
+        {"rewriting the database", Seconds([&] { (void)ruvex::WriteAllLines(data.path(), table.lines); })},
+        {"writing the cache", Seconds([&] { (void)cache.Save(); })},
+    };
+    for (const auto& [part, seconds] : parts) {
+        std::printf("| missing-file check, the next check: %s | %.3f s | %.3f s | %.3f | profile | |\n", part, seconds,
+                    bare, seconds / bare);
+    }
+    std::printf("(%zu of the folders answered from the cache)\n", cache.Reused());
     return 0;
 }

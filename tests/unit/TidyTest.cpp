@@ -141,6 +141,40 @@ TEST_F(Tidy, AskingOncePerFolderAnswersWhatEachPathAnswers) {
     }
 }
 
+// A check that takes no line out leaves a file already in the rewrite's form as it is, even on a read-only
+// medium; any other file is rewritten (or the failure to rewrite it reported).
+TEST_F(Tidy, ACheckWithNothingToTakeOutLeavesTheFileAsItIs) {
+    const std::string here = WideToAnsi(File(L"here.txt")), gone = WideToAnsi(dir / L"gone.txt");
+    const struct {
+        const char* shape;
+        std::string bytes;
+        bool readOnly, rewritten, ok;
+    } cases[] = {
+        {"in the rewrite's form, read-only", "[A]\r\n" + here + "\r\n", true, false, true},
+        {"a line to take out", "[A]\r\n" + here + "\r\n" + gone + "\r\n", false, true, true},
+        {"a line to take out, read-only", "[A]\r\n" + here + "\r\n" + gone + "\r\n", true, false, false},
+        {"lone CRs", "[A]\r" + here + "\r", false, true, true},
+        {"an empty line", "[A]\r\n\r\n" + here + "\r\n", false, true, true},
+        {"no line end at the end", "[A]\r\n" + here, false, true, true},
+    };
+    const std::wstring path = DatabasePath(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(ReplaceFileContents(path, c.bytes));
+        SetFileAttributesW(path.c_str(), c.readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+        const FileResult checked = Killed(dir.path(), host);
+        std::string after;
+        ASSERT_TRUE(ReadFileBytes(path, after));
+        EXPECT_EQ(checked.ok, c.ok);
+        EXPECT_EQ(after != c.bytes, c.rewritten);
+        if (c.rewritten) {
+            EXPECT_EQ(after, "[A]\r\n" + here + "\r\n");
+        }
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Tidy, BothPassesDoNothingWithoutADatabase) {
     EXPECT_TRUE(Killed(dir.path(), host));
     EXPECT_FALSE(DatabaseExists(dir.path()));

@@ -226,8 +226,9 @@ PathState PathProbe::Probe(const std::wstring& path) {
 
 std::vector<PathState> PathProbe::ProbeAll(const std::vector<std::wstring>& paths, CheckCache* cache) {
     std::vector<PathState> states(paths.size(), PathState::Unknown);
-    // The paths of each folder, the folders in the order they first come.
-    std::unordered_map<std::wstring, std::size_t> seen;
+    // The paths of each folder, the folders in the order they first come. Keyed by the folder part of the
+    // line itself: a copy of it per line cost more than the grouping.
+    std::unordered_map<std::wstring_view, std::size_t> seen;
     std::vector<Folder> folders;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!IsFullFilePath(paths[i])) {
@@ -238,9 +239,10 @@ std::vector<PathState> PathProbe::ProbeAll(const std::vector<std::wstring>& path
             states[i] = Probe(paths[i]);
             continue;
         }
-        auto [at, added] = seen.emplace(FolderPart(paths[i]), folders.size());
+        const std::wstring_view path = paths[i];
+        auto [at, added] = seen.emplace(path.substr(0, path.rfind(L'\\')), folders.size());
         if (added) {
-            folders.push_back({at->first, {}});
+            folders.push_back({std::wstring(at->first), {}});
         }
         folders[at->second].members.push_back(i);
     }

@@ -1,5 +1,6 @@
 #include "uninstaller/monitor/tidy.h"
 
+#include "base/codec.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "uninstaller/monitor/database.h"
@@ -180,15 +181,24 @@ FileResult Killed(const std::wstring& dataFolder, RunHost& host) {
     CheckCache cache(dataFolder);
     const std::vector<PathState> states = PathProbe().ProbeAll(probed, &cache);
     const std::vector<bool> foreign = OtherUsersLines(table.lines);
+    // A check that takes no line out leaves the file as it is when it is already what the rewrite would
+    // write (each line and its CR LF, no empty one): a second start rewrote the same bytes, and a database on a
+    // read-only medium gave an error box at every start with nothing to change.
+    bool unchanged = true;
+    std::uint64_t rewritten = 0;
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i] == PathState::Gone || states[i] == PathState::Folder ||
             (IsRegistryLine(table.lines[i]) && !foreign[i] && RegistryEntryGone(table.lines[i]))) {
             table.lines[i].clear();
+            unchanged = false;
+        } else if (unchanged) {
+            unchanged = !table.lines[i].empty();
+            rewritten += AnsiLength(table.lines[i]) + 2;
         }
     }
     host.PMax();
     Steps(&host, table.lines.size());
-    FileResult written = WriteAllLines(dataFolder, table.lines);
+    FileResult written = unchanged && rewritten == size ? FileResult{} : WriteAllLines(dataFolder, table.lines);
     if (written) {
         (void)cache.Save(); // a hint: without it the next check asks every folder
     }

@@ -124,6 +124,9 @@ private:
     // The missing-file check of start-up (unless the options turn it off) and the resumption of an
     // interrupted scan.
     void StartupKilled();
+    // The missing-file check with its failure named, the wait bar painted at a screen's pace (it moves every
+    // 20 lines, and each move repainted it: a third of a second on 100,000 lines under Wine).
+    void ReportKilled();
     void Continue();
     // Settings (Form1Settings.cpp)
     bool LoadSettings();

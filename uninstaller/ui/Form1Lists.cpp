@@ -52,7 +52,9 @@ void Form1::SoftHyouji() {
     // A database held by another program (a virus scanner, a backup) is not an empty one: the software it
     // records must not vanish from the list. The list keeps the names last read, and the user learns why
     // it may be out of date, unless this command has named the file already.
+    PacedPainting paced(form10_.WaitProgressBar()); // it moves every 20 lines
     SoftwareNames read = ListSoftwareNames(DataFolder, *this);
+    paced.End();
     if (read.read) {
         softwareNames_ = std::move(read.names);
     }

@@ -161,7 +161,7 @@ void Form1::Command3_Click() {
         return; // nothing was touched
     }
     if (outcome != UninstallOutcome::NotStarted) {
-        ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
+        ReportKilled();
     } else {
         namedFailure_ = DatabasePath(DataFolder); // the engine has named it: the reload need not again
     }
@@ -210,7 +210,7 @@ void Form1::Command12_Click() {
 
 void Form1::Command14_Click() {
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));
-    ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
+    ReportKilled();
     SoftHyouji();
 }
 

@@ -167,7 +167,7 @@ void Form1::mnuFukugen_Click() {
     }
     Message(texts::RestoreDone, L"", MessageKind::Information);
     ReportWrite(Seiri(DataFolder, *this), DatabasePath(DataFolder));
-    ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
+    ReportKilled();
     SoftHyouji();
 }
 

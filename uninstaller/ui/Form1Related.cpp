@@ -99,7 +99,7 @@ void Form1::Command13_Click() {
     }
     Message(DeletedMessage(outcome), texts::BoxTitle, MessageKind::Information);
     // The deleted files' lines leave every record through the missing-file check; folders stay.
-    ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
+    ReportKilled();
     SoftHyouji();
 }
 

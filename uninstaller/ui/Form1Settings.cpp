@@ -29,7 +29,7 @@ bool Form1::LoadSettings() {
 
 void Form1::StartupKilled() {
     if (!form2_.IsChecked(Check::Check4)) {
-        ReportWrite(ruvex::Killed(DataFolder, *this), DatabasePath(DataFolder));
+        ReportKilled();
     }
     // Then the kept runs that are too old or too many go, whatever the check's option says.
     const Options options = form2_.Settings();
@@ -38,6 +38,15 @@ void Form1::StartupKilled() {
     FILETIME local{};
     FileTimeToLocalFileTime(&now, &local);
     (void)PurgeKeptRuns(DataFolder, options.keepDays, std::uint64_t{options.keepMegabytes} * 1024 * 1024, local);
+}
+
+void Form1::ReportKilled() {
+    FileResult checked;
+    {
+        PacedPainting paced(form10_.WaitProgressBar());
+        checked = ruvex::Killed(DataFolder, *this);
+    }
+    ReportWrite(checked, DatabasePath(DataFolder));
 }
 
 void Form1::Command7_Click() {
