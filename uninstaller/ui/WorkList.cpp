@@ -1,5 +1,8 @@
 #include "uninstaller/ui/WorkList.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace ruvex::ui {
 
 namespace {
@@ -8,6 +11,10 @@ const std::wstring kEmpty;
 
 // Painting a list box per entry costs milliseconds; a screen shows no more than this anyway.
 constexpr DWORD kPaintInterval = 40;
+// Under Wine turning a list box's redraw back on costs about 5 ms (native Windows a fraction of one): painted
+// every 40 ms, a walk's folder list took a seventh of the walk. The next paint waits at least this many times
+// what the last one cost, so the lists never take more than about a twentieth.
+constexpr DWORD kPaintShare = 20;
 
 } // namespace
 
@@ -71,7 +78,7 @@ bool WorkList::Add(const std::wstring& text) {
 }
 
 void WorkList::FlushIfDue() {
-    if (held_ && GetTickCount() - lastPaint_ >= kPaintInterval) {
+    if (held_ && GetTickCount() - lastPaint_ >= paintInterval_) {
         Flush();
     }
 }
@@ -79,12 +86,16 @@ void WorkList::FlushIfDue() {
 void WorkList::Flush() {
     if (held_) {
         held_ = false;
+        const auto start = std::chrono::steady_clock::now();
         if (selectNewest_) {
             selectNewest_ = false;
             Select(Count() - 1);
         }
         SetRedraw(true);
         UpdateWindow(view_);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        paintInterval_ = std::max(kPaintInterval, static_cast<DWORD>(took.count()) * kPaintShare);
     }
 }
 

@@ -58,6 +58,7 @@ private:
     bool held_ = false;
     bool selectNewest_ = false;
     DWORD lastPaint_ = 0;
+    DWORD paintInterval_ = 40; // grows with what a paint costs
 };
 
 } // namespace ruvex::ui
