@@ -9,8 +9,6 @@ namespace {
 
 const std::wstring kEmpty;
 
-// Painting a list box per entry costs milliseconds; a screen shows no more than this anyway.
-constexpr DWORD kPaintInterval = 40;
 // Under Wine turning a list box's redraw back on costs about 5 ms (native Windows a fraction of one): painted
 // every 40 ms, a walk's folder list took a seventh of the walk. The next paint waits at least this many times
 // what the last one cost, so the lists never take more than about a twentieth.

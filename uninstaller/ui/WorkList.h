@@ -47,6 +47,9 @@ public:
     [[nodiscard]] std::vector<std::size_t> SelectedIndexes() const;
 
 private:
+    // Painting a list box per entry costs milliseconds; a screen shows no more than this anyway.
+    static constexpr DWORD kPaintInterval = 40;
+
     void SetRedraw(bool on);
     void Select(std::size_t index);
 
@@ -58,7 +61,7 @@ private:
     bool held_ = false;
     bool selectNewest_ = false;
     DWORD lastPaint_ = 0;
-    DWORD paintInterval_ = 40; // grows with what a paint costs
+    DWORD paintInterval_ = kPaintInterval; // grows with what a paint costs
 };
 
 } // namespace ruvex::ui
